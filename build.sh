@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# One entry point for the whole set-up on a Debian machine.
+#   ./build.sh play   install what is missing, build, generate the content, start the game
+#   ./build.sh test   the same set-up, then every test (also once under ASan + UBSan)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core clang libclang-rt-dev)
+jobs=$(nproc)
+
+InstallMissing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+Build() { # build dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  play)
+    InstallMissing
+    Build build
+    cd build/data && exec ../velmora
+    ;;
+  test)
+    InstallMissing
+    Build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+    Build build-asan -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    (cd build-asan && ctest --output-on-failure -j "$jobs")
+    ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
