@@ -65,9 +65,10 @@ struct Picture {
     int32_t hasPalette;
 };
 
-// A drawing surface: the back buffer of the current display mode, in system memory.
+// A drawing surface (named DrawingSurface because the rasteriser owns the name Surface for its
+// depth-sorted polygon records): the back buffer of the current display mode, in system memory.
 // pixels/rowBytes are valid between BeginDirectAccess and EndDirectAccess (and for PutPicture).
-struct Surface {
+struct DrawingSurface {
     int32_t width;
     int32_t height;
     int32_t bitsPerPixel;      // 8 or 16 (RGB565)
@@ -124,7 +125,7 @@ using ModeSwitchCallback = void (*)(const ModeRecord* mode, int windowed);
 using ActivateCallback = void (*)(int active);
 // Returns what the platform should do: any answer other than suspendIgnore makes the platform
 // suspend the game while it is switched away (reason suspendAway) until the user is back.
-using SuspendCallback = int (*)(Surface* surface, int reason);
+using SuspendCallback = int (*)(DrawingSurface* surface, int reason);
 // Ours, not a display-kit callback: called at the very end of every pass (after the draw step,
 // also in passes that drew nothing), with the number of the pass, counted from 0.
 using PassEndCallback = void (*)(int32_t pass);
@@ -173,7 +174,7 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel);
 int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory);
 
 // The current drawing surface (the back buffer), or null before the first successful mode set.
-Surface* CurrentSurface(Display* display);
+DrawingSurface* CurrentSurface(Display* display);
 
 // Runs the main loop until a quit request. Each pass: hand every queued event to its callback;
 // call the logic callback; while active, call the draw callback; then the pass-end callback.
@@ -201,11 +202,11 @@ Picture* LoadPicture(const char* fileName, int loadPalette);
 void FreePicture(Picture* picture);
 // Puts picture at (x, y) onto surface, clipped to it and converted to the surface's format
 // (an 8-bit picture on a 16-bit surface goes through its own palette). mode 0 replaces.
-void PutPicture(Surface* surface, int x, int y, const Picture* picture, int mode);
+void PutPicture(DrawingSurface* surface, int x, int y, const Picture* picture, int mode);
 
 // Palette of an 8-bit display: SetPalette stores count entries from first into the surface's
 // palette (the back buffer); RealizePalette makes them the display's (waitRetrace is advisory).
-void SetPalette(Surface* surface, const PaletteEntry* entries, int count, int first);
+void SetPalette(DrawingSurface* surface, const PaletteEntry* entries, int count, int first);
 void RealizePalette(Display* display, int count, int first, int waitRetrace);
 
 // Presents the back buffer: copies it to the hidden page and shows that page. Paces the passes
@@ -213,8 +214,8 @@ void RealizePalette(Display* display, int count, int first, int waitRetrace);
 void FlipPages(Display* display, int wait);
 
 // Bracket every direct pixel write into the surface's memory.
-void BeginDirectAccess(Surface* surface);
-void EndDirectAccess(Surface* surface);
+void BeginDirectAccess(DrawingSurface* surface);
+void EndDirectAccess(DrawingSurface* surface);
 
 // Mouse, on a virtual cursor fed by relative mouse motion: the desktop's own mouse settings
 // and pointer are never changed. Parameters are (first threshold, second threshold,
