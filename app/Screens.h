@@ -1,0 +1,33 @@
+// The screen state machine: which screen shows, the menu values, and the key handling that
+// moves between screens.
+#pragma once
+
+#include <cstdint>
+
+struct Event;
+
+enum ScreenState : int32_t {
+    Startup = 0,
+    MovieLaunch = 1,
+    MainMenu = 2,
+    VehicleSelect = 3,
+    Unused4 = 4,          // no transition enters it
+    NotGood = 5,
+    Winner = 6,
+    NextLevel = 7,
+    Loser = 8,
+    ExitScreen = 9,
+    Race = 10,
+};
+
+extern ScreenState screenState;
+extern int32_t menuIndex;       // highlighted entry (menu 0..2, vehicle 0..3), winner page 0..1
+extern int32_t chosenVehicle;   // vehicle chosen on the selection screen, 0..3
+extern int32_t levelNumber;     // level being raced, 1..5
+extern int32_t movieActive;     // 1 from choosing the movie until the player is back
+
+constexpr int lastLevel = 5;
+
+void OnKeyDown(const Event* event);
+void GameLogic();
+void OnActivate(int active);

@@ -1,0 +1,39 @@
+// Program entry, options, start-up, shutdown and the one way the game changes display modes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+extern DriverOptions driverOptions;
+extern ModeRecord modeRecord;      // the one mode record, reused by every mode change
+extern Display* displayHandle;     // the running framework; fetch the surface at each use
+extern int32_t screenWidth, screenHeight, screenBits;
+
+// The fourteen pictures, in load order. Null where a file could not be loaded.
+enum PictureIndex {
+    pictureBackground,     // "bitmaps\backgr1.bmp"
+    pictureTexturesA,      // "bitmaps\Choosetex.bmp", the race's textures
+    pictureStartup,
+    pictureMain1,
+    pictureMain2,
+    pictureMain3,
+    pictureChoose,
+    pictureTexturesB,      // "bitmaps\Choosetex.bmp", selection textures and the 8-bit palette
+    pictureLoser,
+    pictureNotGood,
+    pictureWinner,
+    picturePreis,
+    pictureNextLevel,
+    pictureExit,
+    pictureCount,
+};
+extern Picture* pictures[pictureCount];
+
+constexpr int maxArguments = 19;   // the program's path and 18 arguments
+
+void ParseOptions(int argc, char** argv);
+int SwitchDisplayMode(int bitsPerPixel, int windowed);
+int OnSuspend(DrawingSurface* surface, int reason);
+// The whole run: start-up, main loop, shutdown. Returns the exit status.
+int RunGame(int argc, char** argv);

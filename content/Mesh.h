@@ -1,0 +1,46 @@
+// Polygon meshes as read from the game's VRML files, and the reader.
+#pragma once
+
+#include <cstdint>
+
+#include "render/Math.h"
+
+constexpr int maxPolygonCorners = 8;   // corners of a polygon, also after clipping
+
+struct MeshVertex {
+    double x, y, z;          // the point in the object's own coordinates
+    int32_t projIndex;       // working copies only: index of its projection this entry, or
+                             // -1 not yet projected, -2 never cached (clip-created)
+};
+
+struct MeshPolygon {
+    int32_t vertexCount;                       // corners, 3..8
+    MeshVertex* vertices[maxPolygonCorners];   // corners in file order
+    double texCoords[maxPolygonCorners][2];    // (u, v) per corner; the reader fills 0..2
+    double planeOffset;                        // normal . p = planeOffset on the polygon
+    Vec3 normal;                               // unit normal from the first three corners
+    int16_t material;                          // > 0 texture tile, <= 0 flat colour
+};
+
+// An empty mesh (both counts 0, no arrays) is valid and draws nothing.
+struct Mesh {
+    int32_t polygonCount;
+    int32_t vertexCount;
+    MeshPolygon* polygons;   // exactly polygonCount entries, owned by the mesh
+    MeshVertex* vertices;    // exactly vertexCount entries, owned by the mesh
+};
+
+// LoadMesh results.
+constexpr int meshOk = 0;
+constexpr int meshErrorOpen = 1;       // file cannot be opened, or no "coordIndex"
+constexpr int meshErrorPoints = 2;     // no "Coordinate3" / "[", or point count mismatch
+constexpr int meshErrorFaces = 5;      // face count mismatch
+constexpr int meshErrorCorners = 10;   // a face of more than 8 corners
+
+// Reads fileName (a game file name, "Meshes\Balken.wrl") into mesh, giving every polygon the
+// low 16 bits of material. Writes the point and face counts to standard output. Returns one of
+// the codes above; on failure the mesh is left empty.
+int LoadMesh(Mesh* mesh, int material, const char* fileName);
+
+// Frees both arrays and leaves the mesh empty.
+void FreeMesh(Mesh* mesh);

@@ -1,0 +1,61 @@
+// The geometry pipeline: back-face test, clipping against the four side planes of the view
+// pyramid in world space, projection, and the polygon's plane in view space.
+#pragma once
+
+#include <cstdint>
+
+#include "content/Mesh.h"
+#include "render/Math.h"
+
+// View constants, set once at start-up (SetViewConstants) from the display size.
+extern double viewWidth, viewHeight;   // 640, 480
+extern double fieldOfView;             // 2.0
+extern double xScreenScale, yScreenScale;
+extern double projScale, projScaleInv; // 320, 1/320
+extern double xCenter, yCenter;        // 319.5, 239.5
+
+void SetViewConstants(int width, int height);
+
+struct ClipPlane {
+    double distance;
+    Vec3 normal;   // inside when Dot(p, normal) >= distance
+};
+
+constexpr int frustumPlaneCount = 4;   // left, right, bottom, top
+extern ClipPlane frustumPlanes[frustumPlaneCount];
+
+constexpr int clipVertexCapacity = 800;   // clip-created corners per draw-list entry
+constexpr int projectedCapacity = 800;    // projected corners per draw-list entry
+extern MeshVertex clipVertexPool[clipVertexCapacity];
+extern int32_t clipVertexCount;
+
+struct ScreenPoint {
+    double x, y;
+};
+
+extern Vec3 viewPoints[projectedCapacity];
+extern ScreenPoint screenPoints[projectedCapacity];
+extern int32_t projectedCount;
+
+struct ScreenPolygon {
+    int32_t vertexCount;
+    ScreenPoint* points[maxPolygonCorners];
+};
+
+struct ViewPlane {
+    double distance;
+    Vec3 normal;   // Dot(normal, q) = distance for the view-space points q
+};
+
+extern int32_t currentMaterial;
+
+// Per-entry reset: projected and clip-created counts to 0, pool projIndex to -1.
+void ResetEntryState();
+void SetUpFrustum();
+ClipPlane SetWorldClipPlane(const Vec3& viewNormal);
+Vec3 ToView(const Vec3& p);
+bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal);
+bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out);
+bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out);
+void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOffset, int material,
+                 const Vec3& offset);

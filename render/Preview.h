@@ -1,0 +1,8 @@
+// The vehicle selection screen's turning model and its three parameter bars.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t previewSpin;   // the model's turn in whole degrees, 0..359; kept for the run
+
+void PreviewFrame();
