@@ -48,17 +48,22 @@ int LoadScript(const char* path);
 // Parses script text from memory (same rules; errors name sourceName). For tests and fuzzing.
 int LoadScriptFromMemory(const char* text, int length, const char* sourceName);
 
-// Loads the script named by VELMORA_INPUT, if set. Returns the number of events, 0 if unset,
-// -1 if the file cannot be opened.
+// Loads the script named by VELMORA_INPUT, if set. Returns the number of events, or -1 if the
+// file cannot be opened. Returns 0 if the setting is unset or empty and then leaves the table
+// as it is (a test may have loaded one from memory).
 int LoadScriptFromSetting();
 
 // Empties the table.
 void ClearScript();
 
 // Copies up to capacity events of the given pass into out, in file order; returns how many were
-// copied. Passes must be asked in increasing order for constant cost (a cursor remembers where
-// the last pass ended); asking an earlier pass again restarts the search from the beginning.
+// copied (events past capacity are not copied). Any pass may be asked, in any order, at
+// logarithmic cost.
 int ScriptEventsForPass(int32_t pass, ScriptEvent* out, int capacity);
+
+// The events of the given pass in place: returns a pointer to the first and sets *count (0 and
+// null when the pass has none). Valid until the script is loaded again or cleared.
+const ScriptEvent* ScriptPassEvents(int32_t pass, int* count);
 
 // The number of events in the table.
 int ScriptEventCount();

@@ -1,0 +1,219 @@
+// BMP pictures: reading a file into a Picture (rows top row first, each row as long as the file
+// had it) and freeing it.
+//
+// Read: BITMAPINFOHEADER and its later versions, bottom-up and top-down, uncompressed 8-bit
+// with a palette, 16-bit (5-5-5, or 5-6-5 / 5-5-5 colour masks; kept as RGB565) and 24-bit.
+// Everything else is refused with a reason. Every offset and size in the file is checked
+// against the buffer before use.
+#include "platform/Pictures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+
+PictureLoadObserver pictureLoadObserver = nullptr;
+
+namespace {
+
+constexpr size_t fileHeaderBytes = 14;
+constexpr size_t infoHeaderBytes = 40;        // BITMAPINFOHEADER; later versions are longer
+constexpr size_t coreHeaderBytes = 12;        // the old OS/2 header, which we do not read
+constexpr size_t maskBytes = 12;              // red, green and blue masks of BI_BITFIELDS
+constexpr size_t paletteEntryBytes = 4;       // blue, green, red, unused
+constexpr uint32_t compressionNone = 0;       // BI_RGB
+constexpr uint32_t compressionBitFields = 3;  // BI_BITFIELDS
+constexpr uint32_t rowAlignBits = 32;         // rows are padded to whole 32-bit words
+
+constexpr uint32_t red565 = 0xF800, green565 = 0x07E0, blue565 = 0x001F;
+constexpr uint32_t red555 = 0x7C00, green555 = 0x03E0, blue555 = 0x001F;
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
+
+// The header fields we use, checked.
+struct BmpLayout {
+    int32_t width;
+    int32_t height;              // always positive here
+    bool topDown;
+    int bitsPerPixel;
+    bool is565;                  // 16-bit only: 5-6-5 rather than 5-5-5
+    size_t rowBytes;
+    size_t pixelOffset;
+    size_t paletteOffset;        // 8-bit only
+    uint32_t paletteCount;       // 8-bit only
+};
+
+PictureLoad Refuse(int code, const char* reason) { return PictureLoad{nullptr, code, reason}; }
+
+// Reads the 16-bit colour masks. Returns null and sets is565, or the reason for refusal.
+// The masks stand right after the first 40 header bytes, inside a longer header or after it.
+const char* ReadMasks16(const uint8_t* data, size_t size, uint32_t compression, bool* is565)
+{
+    *is565 = false;
+    if (compression != compressionBitFields) return nullptr;
+    size_t maskOffset = fileHeaderBytes + infoHeaderBytes;
+    if (maskOffset + maskBytes > size) return "colour masks cut off";
+    uint32_t red = ReadU32(data + maskOffset), green = ReadU32(data + maskOffset + 4),
+             blue = ReadU32(data + maskOffset + 8);
+    if (red == red565 && green == green565 && blue == blue565) {
+        *is565 = true;
+        return nullptr;
+    }
+    if (red == red555 && green == green555 && blue == blue555) return nullptr;
+    return "16-bit colour masks other than 5-6-5 and 5-5-5";
+}
+
+// Checks the headers and fills layout. Returns {null, platformOk} when the file is readable.
+PictureLoad ReadLayout(const uint8_t* data, size_t size, BmpLayout* layout)
+{
+    if (size < fileHeaderBytes + 4) return Refuse(platformErrorBitmapInvalid, "shorter than a BMP header");
+    if (data[0] != 'B' || data[1] != 'M') return Refuse(platformErrorBitmapInvalid, "not a BMP file");
+    size_t headerSize = ReadU32(data + fileHeaderBytes);
+    if (headerSize == coreHeaderBytes) return Refuse(platformErrorBitmapUnsupported, "old OS/2 BMP header");
+    if (headerSize < infoHeaderBytes) return Refuse(platformErrorBitmapInvalid, "unknown BMP header size");
+    if (headerSize > size - fileHeaderBytes) return Refuse(platformErrorBitmapInvalid, "BMP header cut off");
+    const uint8_t* info = data + fileHeaderBytes;
+    int32_t width = ReadI32(info + 4), height = ReadI32(info + 8);
+    int planes = ReadU16(info + 12), bits = ReadU16(info + 14);
+    uint32_t compression = ReadU32(info + 16), colorsUsed = ReadU32(info + 32);
+    if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1) {
+        return Refuse(platformErrorBitmapInvalid, "bad width, height or plane count");
+    }
+    if (width > maxPictureDimension || height > maxPictureDimension || -height > maxPictureDimension) {
+        return Refuse(platformErrorBitmapTooLarge, "wider or taller than 16384 pixels");
+    }
+    if (bits != 8 && bits != 16 && bits != 24) {
+        bool known = bits == 1 || bits == 4 || bits == 32;
+        return Refuse(known ? platformErrorBitmapUnsupported : platformErrorBitmapInvalid,
+                      known ? "only 8, 16 and 24 bits per pixel are read" : "bad bits per pixel");
+    }
+    if (compression != compressionNone && !(compression == compressionBitFields && bits == 16)) {
+        return Refuse(platformErrorBitmapUnsupported, "compressed BMP");
+    }
+    *layout = BmpLayout{};
+    layout->width = width;
+    layout->topDown = height < 0;
+    layout->height = height < 0 ? -height : height;
+    layout->bitsPerPixel = bits;
+    if (bits == 16) {
+        const char* reason = ReadMasks16(data, size, compression, &layout->is565);
+        if (reason != nullptr) return Refuse(platformErrorBitmapUnsupported, reason);
+    }
+    if (bits == 8) {
+        if (colorsUsed > paletteSize) return Refuse(platformErrorBitmapInvalid, "more than 256 palette colours");
+        layout->paletteCount = colorsUsed == 0 ? paletteSize : colorsUsed;
+        layout->paletteOffset = fileHeaderBytes + headerSize;
+        if (layout->paletteOffset + layout->paletteCount * paletteEntryBytes > size) {
+            return Refuse(platformErrorBitmapInvalid, "palette cut off");
+        }
+    }
+    layout->rowBytes = (static_cast<size_t>(width) * bits + rowAlignBits - 1) / rowAlignBits * 4;
+    size_t pixelBytes = layout->rowBytes * static_cast<size_t>(layout->height);
+    if (pixelBytes > maxPictureBytes) return Refuse(platformErrorBitmapTooLarge, "pixel data over 64 MB");
+    layout->pixelOffset = ReadU32(data + 10);
+    if (layout->pixelOffset > size || pixelBytes > size - layout->pixelOffset) {
+        return Refuse(platformErrorBitmapInvalid, "pixel data cut off");
+    }
+    return PictureLoad{nullptr, platformOk, nullptr};
+}
+
+uint16_t Expand555To565(uint16_t pixel)
+{
+    uint16_t red = (pixel >> 10) & 0x1F, green = (pixel >> 5) & 0x1F, blue = pixel & 0x1F;
+    return static_cast<uint16_t>((red << 11) | (((green << 1) | (green >> 4)) << 5) | blue);
+}
+
+// Copies the rows top row first; 16-bit pixels become native RGB565.
+void CopyRows(const uint8_t* data, const BmpLayout& layout, uint8_t* pixels)
+{
+    for (int32_t row = 0; row < layout.height; ++row) {
+        int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
+        const uint8_t* source = data + layout.pixelOffset + static_cast<size_t>(fileRow) * layout.rowBytes;
+        uint8_t* target = pixels + static_cast<size_t>(row) * layout.rowBytes;
+        std::memcpy(target, source, layout.rowBytes);
+        if (layout.bitsPerPixel != 16) continue;
+        for (int32_t x = 0; x < layout.width; ++x) {
+            uint16_t pixel = ReadU16(source + 2 * x);
+            if (!layout.is565) pixel = Expand555To565(pixel);
+            std::memcpy(target + 2 * x, &pixel, sizeof pixel);
+        }
+    }
+}
+
+void ReadPalette(const uint8_t* data, const BmpLayout& layout, Picture* picture)
+{
+    for (uint32_t i = 0; i < layout.paletteCount; ++i) {
+        const uint8_t* entry = data + layout.paletteOffset + i * paletteEntryBytes;
+        picture->palette[i] = PaletteEntry{entry[2], entry[1], entry[0], 0};
+    }
+}
+
+}  // namespace
+
+PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPalette)
+{
+    if (data == nullptr) return Refuse(platformErrorBitmapInvalid, "no data");
+    BmpLayout layout;
+    PictureLoad checked = ReadLayout(data, size, &layout);
+    if (checked.errorCode != platformOk) return checked;
+    Picture* picture = static_cast<Picture*>(std::calloc(1, sizeof(Picture)));
+    uint8_t* pixels = static_cast<uint8_t*>(std::malloc(layout.rowBytes * layout.height));
+    if (picture == nullptr || pixels == nullptr) {
+        std::free(picture);
+        std::free(pixels);
+        return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+    }
+    picture->width = layout.width;
+    picture->height = layout.height;
+    picture->bitsPerPixel = layout.bitsPerPixel;
+    picture->rowBytes = static_cast<int32_t>(layout.rowBytes);
+    picture->pixels = pixels;
+    CopyRows(data, layout, pixels);
+    if (layout.bitsPerPixel == 8) {
+        ReadPalette(data, layout, picture);
+        picture->hasPalette = loadPalette != 0 ? 1 : 0;
+    }
+    return PictureLoad{picture, platformOk, nullptr};
+}
+
+Picture* LoadPicture(const char* fileName, int loadPalette)
+{
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    ReadFileResult read = ReadGameFile(fileName, maxPictureFileBytes, &data, &size);
+    PictureLoad load{nullptr, platformOk, nullptr};
+    if (read == readFileNotFound) {
+        load = Refuse(platformErrorBitmapNotFound, "file not found");
+    } else if (read == readFileTooLarge) {
+        load = Refuse(platformErrorBitmapTooLarge, "file over 80 MB");
+    } else if (read != readFileOk) {
+        load = Refuse(platformErrorFileRead, "cannot read file");
+    } else {
+        load = LoadPictureFromMemory(data, size, loadPalette);
+    }
+    std::free(data);
+    if (load.picture == nullptr) {
+        SetLastError(load.errorCode);
+        // A missing picture is the game's to report; a broken one is a content fault worth a line.
+        if (load.errorCode != platformErrorBitmapNotFound) {
+            std::fprintf(stderr, "%s: %s\n", fileName != nullptr ? fileName : "(null)", load.reason);
+        }
+    }
+    if (pictureLoadObserver != nullptr) pictureLoadObserver(fileName, load.picture);
+    return load.picture;
+}
+
+void FreePicture(Picture* picture)
+{
+    if (picture == nullptr) return;
+    std::free(picture->pixels);
+    std::free(picture);
+}
