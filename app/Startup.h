@@ -32,7 +32,14 @@ extern Picture* pictures[pictureCount];
 
 constexpr int maxArguments = 19;   // the program's path and 18 arguments
 
+// Clears the DriverOptions field of each recognised option in argv[1 .. argc); case is ignored,
+// other arguments are ignored silently.
 void ParseOptions(int argc, char** argv);
+// The two halves of a mode change, which start-up runs apart with the content loading between:
+// find the 640 x 480 mode of this depth into modeRecord and copy its size into the screen
+// globals; then set modeRecord (2 pages, system-memory back buffer). SwitchDisplayMode is both.
+void FindScreenMode(int bitsPerPixel);
+int SetScreenMode(int windowed);
 int SwitchDisplayMode(int bitsPerPixel, int windowed);
 int OnSuspend(DrawingSurface* surface, int reason);
 // The whole run: start-up, main loop, shutdown. Returns the exit status.

@@ -1,0 +1,46 @@
+// The display globals, the one way the game changes display modes, and the suspend answer.
+// Kept apart from start-up so code that switches modes links without the whole start-up.
+#include "app/Startup.h"
+
+ModeRecord modeRecord = {};
+Display* displayHandle = nullptr;
+int32_t screenWidth = 0, screenHeight = 0, screenBits = 0;
+Picture* pictures[pictureCount] = {};
+
+namespace {
+
+constexpr int displayWidth = 640;
+constexpr int displayHeight = 480;
+constexpr int displayPages = 2;
+constexpr int systemMemoryBackBuffer = 1;
+
+}  // namespace
+
+// Steps 1 and 2 of a mode change: the first 640 x 480 mode of this depth into the one record
+// (left as it was when there is none), and its size into the screen globals.
+void FindScreenMode(int bitsPerPixel)
+{
+    FindDisplayMode(&modeRecord, displayWidth, displayHeight, bitsPerPixel);
+    screenWidth = modeRecord.width;
+    screenHeight = modeRecord.height;
+    screenBits = modeRecord.bitsPerPixel;
+}
+
+// Step 3: two pages and a back buffer in system memory, which the platform copies to the
+// display at each flip.
+int SetScreenMode(int windowed)
+{
+    return SetDisplayMode(&modeRecord, windowed, displayPages, systemMemoryBackBuffer);
+}
+
+int SwitchDisplayMode(int bitsPerPixel, int windowed)
+{
+    FindScreenMode(bitsPerPixel);
+    return SetScreenMode(windowed);
+}
+
+// Both reasons answer "suspend": while the user is away the platform stops drawing and waits.
+int OnSuspend(DrawingSurface*, int)
+{
+    return 1;
+}

@@ -1,0 +1,65 @@
+// Command-line options: the seven driver switches, compared without regard to case.
+#include <cstddef>
+
+#include "app/Startup.h"
+
+// Every driver family allowed except OpenGL; every colour depth allowed. ParseOptions clears
+// fields; nothing sets them again.
+DriverOptions driverOptions = {
+    1,    // allowWinDirect
+    1,    // allowDirectDraw
+    1,    // allowVga
+    1,    // allowVgaX
+    1,    // allowVbe
+    1,    // allowLinear
+    1,    // allowVbeAf
+    1,    // allowFullScreenDib
+    0,    // allowOpenGl
+    0,    // reserved
+    15,   // depthMask: 8, 15/16, 24 and 32 bits
+};
+
+namespace {
+
+struct OptionSwitch {
+    const char* text;
+    int32_t DriverOptions::*field;
+};
+
+const OptionSwitch optionSwitches[] = {
+    {"-nowindirect", &DriverOptions::allowWinDirect},
+    {"-nodirectdraw", &DriverOptions::allowDirectDraw},
+    {"-novga", &DriverOptions::allowVga},
+    {"-novgax", &DriverOptions::allowVgaX},
+    {"-novbe", &DriverOptions::allowVbe},
+    {"-novbeaf", &DriverOptions::allowVbeAf},
+    {"-nolinear", &DriverOptions::allowLinear},
+};
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whole-string comparison; only ASCII letters fold, so other bytes must match exactly.
+bool SameIgnoringCase(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (LowerAscii(*a) != LowerAscii(*b)) return false;
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+// Looks at argv[1 .. argc) in order; a null entry ends the list early (argv[argc] is null by
+// the C contract, so a short list from a caller is read safely). Unknown arguments are ignored.
+void ParseOptions(int argc, char** argv)
+{
+    if (argv == nullptr) return;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        for (const OptionSwitch& option : optionSwitches) {
+            if (SameIgnoringCase(argv[i], option.text)) driverOptions.*option.field = 0;
+        }
+    }
+}

@@ -1,0 +1,197 @@
+// The screen state machine: each screen's key table, the per-pass logic step and the resume
+// after the movie program.
+#include "app/Screens.h"
+
+#include "app/Drawing.h"
+#include "app/Sound.h"
+#include "app/Startup.h"
+#include "platform/Platform.h"
+#include "sim/Player.h"
+#include "sim/Race.h"
+
+ScreenState screenState = Startup;
+int32_t menuIndex = 0;
+int32_t chosenVehicle = 0;
+int32_t levelNumber = 1;
+int32_t movieActive = 0;
+
+namespace {
+
+constexpr int menuEntries = 3;       // 0 start, 1 movie, 2 exit
+constexpr int menuStart = 0;
+constexpr int menuMovie = 1;
+constexpr int menuExit = 2;
+constexpr int vehicleChoices = 4;
+constexpr int indexedBits = 8;       // the selection screen and the race
+constexpr int pictureBits = 16;      // every other screen
+constexpr int fullScreen = 0;
+constexpr int windowed = 1;
+constexpr const char* movieProgram = "MOVIE.EXE";
+constexpr int showWindow = 5;        // the show command handed to the movie program
+
+void EnterScreen(ScreenState state)
+{
+    screenState = state;
+    menuIndex = 0;
+}
+
+// Moves a highlight one step, wrapping within count entries.
+void StepBack(int count)
+{
+    menuIndex = menuIndex - 1;
+    if (menuIndex < 0) menuIndex += count;
+}
+
+void StepForward(int count)
+{
+    menuIndex = (menuIndex + 1) % count;
+}
+
+// From a result screen back to the menu, which is silent until the next cue.
+void ReturnToMenu()
+{
+    EnterScreen(MainMenu);
+    StopSound();
+    PlayBackgroundLoop(menuLoopSlot);
+}
+
+void ChooseMenuEntry()
+{
+    if (menuIndex == menuStart) {
+        EnterScreen(VehicleSelect);
+        SwitchDisplayMode(indexedBits, fullScreen);
+        UsePicturePalette(pictures[pictureTexturesB]);
+        SetRenderSources(pictures[pictureChoose], pictures[pictureTexturesB]);
+        PlaySound(soundFiles[cueSelect], soundAsync | soundNoWait);
+    } else if (menuIndex == menuMovie) {
+        // The game becomes a window on the desktop so the movie program can be seen.
+        SwitchDisplayMode(pictureBits, windowed);
+        EnterScreen(MovieLaunch);
+        StopSound();
+        movieActive = 1;
+    } else if (menuIndex == menuExit) {
+        EnterScreen(ExitScreen);
+    }
+}
+
+void MainMenuKey(int scanCode)
+{
+    if (movieActive != 0) return;   // the movie is away: the menu is not shown
+    switch (scanCode) {
+        case scanEsc: EnterScreen(ExitScreen); break;
+        case scanEnter: ChooseMenuEntry(); break;
+        case scanUp: StepBack(menuEntries); break;
+        case scanDown: StepForward(menuEntries); break;
+        default: break;
+    }
+}
+
+// The race starts in the 8-bit mode the selection screen already uses.
+void StartFirstLevel()
+{
+    chosenVehicle = menuIndex;
+    UsePicturePalette(pictures[pictureTexturesB]);
+    SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
+    EnterScreen(Race);
+    levelNumber = 1;
+    StartRace(levelNumber);
+    PlayBackgroundLoop(0);
+}
+
+void VehicleSelectKey(int scanCode)
+{
+    switch (scanCode) {
+        case scanEsc:
+            SwitchDisplayMode(pictureBits, fullScreen);
+            EnterScreen(MainMenu);
+            PlayBackgroundLoop(menuLoopSlot);
+            break;
+        case scanEnter: StartFirstLevel(); break;
+        case scanLeft: StepBack(vehicleChoices); break;
+        case scanRight: StepForward(vehicleChoices); break;
+        default: break;
+    }
+}
+
+// Page 0 shows the winner picture; the first key turns to the prize with its sound, the
+// second returns to the menu.
+void WinnerKey()
+{
+    if (menuIndex == 1) {
+        ReturnToMenu();
+        return;
+    }
+    menuIndex = menuIndex + 1;
+    PlaySound(soundFiles[cueWinner], soundAsync);
+}
+
+void StartNextLevel()
+{
+    levelNumber = levelNumber + 1;
+    SwitchDisplayMode(indexedBits, fullScreen);
+    UsePicturePalette(pictures[pictureTexturesB]);
+    SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
+    EnterScreen(Race);
+    StartRace(levelNumber);
+    StopSound();
+    PlayBackgroundLoop(levelNumber - 1);
+}
+
+// The farewell plays to its end before the quit request; nothing is drawn meanwhile.
+void LeaveGame()
+{
+    StopSound();
+    PlaySound(soundFiles[cueExit], soundSync);
+    RequestQuit();
+}
+
+// Esc leaves the race at once; the sound that plays goes on. Driving reads the key-down table.
+void RaceKey(int scanCode)
+{
+    if (scanCode != scanEsc) return;
+    SwitchDisplayMode(pictureBits, fullScreen);
+    EnterScreen(MainMenu);
+}
+
+}  // namespace
+
+void OnKeyDown(const Event* event)
+{
+    if (event == nullptr) return;
+    int scanCode = static_cast<int>((event->message >> scanCodeShift) & scanCodeMask);
+    switch (screenState) {
+        case Startup: EnterScreen(MainMenu); break;
+        case MainMenu: MainMenuKey(scanCode); break;
+        case VehicleSelect: VehicleSelectKey(scanCode); break;
+        case NotGood:
+        case Loser: ReturnToMenu(); break;
+        case Winner: WinnerKey(); break;
+        case NextLevel: StartNextLevel(); break;
+        case ExitScreen: LeaveGame(); break;
+        case Race: RaceKey(scanCode); break;
+        default: break;   // MovieLaunch and the unused state take no keys
+    }
+}
+
+void GameLogic()
+{
+    if (screenState == MovieLaunch) {
+        // Started without waiting and without looking at the result: when the program is
+        // missing the game stays a window in the menu until the player activates it again.
+        StartProgram(movieProgram, showWindow);
+        EnterScreen(MainMenu);
+    } else if (screenState == Race) {
+        ApplyDrivingKeys();
+    }
+}
+
+// The resume after the movie waits for the player to come back: losing the activation (the
+// movie taking the focus) changes nothing; gaining it returns the display to the full-screen
+// menu.
+void OnActivate(int active)
+{
+    if (movieActive == 0 || active == 0) return;
+    SwitchDisplayMode(pictureBits, fullScreen);
+    PlayBackgroundLoop(menuLoopSlot);
+    movieActive = 0;
+}
