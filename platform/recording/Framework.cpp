@@ -1,0 +1,209 @@
+// The recording platform's framework: start, callbacks, the main loop and the quit request,
+// the fatal error.
+//
+// A pass runs the SDL platform's steps in the same order: the events of the pass (the
+// VELMORA_INPUT script's, then those a test queued), the logic callback, the draw callback
+// while active, the pass-end callback. Scripted events act as on the real platform: a close
+// request ends the loop in a window and is ignored in full screen; "activate" reaches the
+// activation callback in a window and the suspend callback in full screen (where an answer
+// other than suspendIgnore stops the draw step until "activate 1").
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/Pictures.h"
+#include "platform/Script.h"
+#include "platform/recording/RecordingState.h"
+
+Display recordingDisplay{};
+RecordedCallbacks recordedCallbacks{};
+RecordedLoop recordedLoop{0, 0, 1, 0};
+
+namespace {
+
+constexpr int32_t maxFramesSetting = 2147483647;
+
+void NotePictureLoad(const char* fileName, const Picture* picture)
+{
+    RecordCall(recordedLoadPicture, fileName, picture != nullptr ? 1 : 0);
+}
+
+void HandleActivation(int active)
+{
+    if (recordedVideo.windowed) {
+        RecordCall(recordedActivate, nullptr, active);
+        if (recordedCallbacks.activate != nullptr) recordedCallbacks.activate(active);
+        return;
+    }
+    int reason = active ? suspendBack : suspendAway;
+    int answer = suspendIgnore;
+    if (recordedCallbacks.suspend != nullptr) answer = recordedCallbacks.suspend(&recordedVideo.surface, reason);
+    RecordCall(recordedSuspend, nullptr, reason, answer);
+    if (!active && answer != suspendIgnore) {
+        recordedLoop.suspended = 1;
+        recordedLoop.active = 0;
+    } else if (active) {
+        recordedLoop.suspended = 0;
+        recordedLoop.active = 1;
+    }
+}
+
+void HandleCloseRequest()
+{
+    bool ends = recordedVideo.hasMode && recordedVideo.windowed;
+    RecordCall(recordedCloseRequest, nullptr, ends ? 1 : 0);
+    if (ends) recordedLoop.quitRequested = 1;
+}
+
+void DeliverScriptedEvents(int32_t pass)
+{
+    int count = 0;
+    const ScriptEvent* events = ScriptPassEvents(pass, &count);
+    for (int i = 0; i < count; ++i) {
+        const ScriptEvent& event = events[i];
+        switch (event.kind) {
+        case scriptKeyDown: ApplyKeyEvent(event.a, 1); break;
+        case scriptKeyUp: ApplyKeyEvent(event.a, 0); break;
+        case scriptMouse: ApplyMouseMotion(event.a, event.b); break;
+        case scriptActivate: HandleActivation(event.a); break;
+        case scriptClose: HandleCloseRequest(); break;
+        default: break;
+        }
+    }
+}
+
+void RunPass()
+{
+    int32_t pass = recordedLoop.pass;
+    DeliverScriptedEvents(pass);
+    DeliverQueuedKeys();
+    if (recordedCallbacks.logic != nullptr) recordedCallbacks.logic();
+    if (recordedLoop.active && recordedCallbacks.draw != nullptr) recordedCallbacks.draw();
+    if (recordedCallbacks.passEnd != nullptr) recordedCallbacks.passEnd(pass);
+    recordedLoop.pass = pass + 1;
+}
+
+// VELMORA_FRAMES: the number of passes before the quit request, or 0 for no limit.
+int32_t FramesSetting()
+{
+    const char* text = RunSetting("VELMORA_FRAMES");
+    if (text == nullptr || text[0] == '\0') return 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > maxFramesSetting) {
+        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a pass count from 1; ignored\n", text);
+        return 0;
+    }
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+Display* StartFramework(const char* title)
+{
+    RecordCall(recordedStartFramework, title);
+    recordingDisplay.started = 1;
+    pictureLoadObserver = NotePictureLoad;
+    LoadScriptFromSetting();
+    return &recordingDisplay;
+}
+
+void RegisterDrawCallback(DrawCallback callback)
+{
+    recordedCallbacks.draw = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackDraw, callback != nullptr);
+}
+void RegisterLogicCallback(LogicCallback callback)
+{
+    recordedCallbacks.logic = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackLogic, callback != nullptr);
+}
+void RegisterKeyDownCallback(KeyDownCallback callback)
+{
+    recordedCallbacks.keyDown = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackKeyDown, callback != nullptr);
+}
+void RegisterMouseDownCallback(MouseDownCallback callback)
+{
+    recordedCallbacks.mouseDown = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackMouseDown, callback != nullptr);
+}
+void RegisterModeSwitchCallback(ModeSwitchCallback callback)
+{
+    recordedCallbacks.modeSwitch = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackModeSwitch, callback != nullptr);
+}
+void RegisterActivateCallback(ActivateCallback callback)
+{
+    recordedCallbacks.activate = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackActivate, callback != nullptr);
+}
+void RegisterSuspendCallback(SuspendCallback callback)
+{
+    recordedCallbacks.suspend = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackSuspend, callback != nullptr);
+}
+void RegisterPassEndCallback(PassEndCallback callback)
+{
+    recordedCallbacks.passEnd = callback;
+    RecordCall(recordedRegisterCallback, nullptr, callbackPassEnd, callback != nullptr);
+}
+
+void RunMainLoop(Display* display)
+{
+    (void)display;
+    RecordCall(recordedRunMainLoop, nullptr);
+    int32_t limit = FramesSetting();
+    int32_t passes = 0;
+    while (!recordedLoop.quitRequested) {
+        RunPass();
+        ++passes;
+        if (limit > 0 && recordedLoop.pass >= limit) recordedLoop.quitRequested = 1;
+    }
+    RecordCall(recordedMainLoopEnd, nullptr, passes);
+    recordedVideo.hasMode = 0;
+    recordedLoop.quitRequested = 0;
+}
+
+int RunRecordedPasses(int n)
+{
+    int passes = 0;
+    while (passes < n) {
+        RunPass();
+        ++passes;
+        if (recordedLoop.quitRequested) break;
+    }
+    return passes;
+}
+
+void RequestQuit()
+{
+    RecordCall(recordedRequestQuit, nullptr);
+    recordedLoop.quitRequested = 1;
+}
+
+[[noreturn]] void FatalError(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void ResetRecordingPlatform()
+{
+    ClearRecording();
+    recordingDisplay = Display{};
+    recordedCallbacks = RecordedCallbacks{};
+    recordedLoop = RecordedLoop{0, 0, 1, 0};
+    pictureLoadObserver = nullptr;
+    ClearScript();
+    SetLastError(platformOk);
+    ResetRecordedVideo();
+    ResetRecordedInput();
+    ResetRecordedServices();
+}
+
+int RecordedPass() { return recordedLoop.pass; }
+int RecordedQuitRequested() { return recordedLoop.quitRequested; }
+int RecordedActive() { return recordedLoop.active; }
