@@ -22,7 +22,7 @@ struct Opponent {
     float health;         // below 0 the opponent stops for good
     float choiceBias;     // preference for the first links of a waypoint
     GridVec direction;    // unit vector toward target
-    Waypoint* target;     // node of the graph of segment; never null while racing
+    Waypoint* target;     // node of the graph of segment; null only if placing found none
     int32_t runOut;       // waypoints still driven after finishing; 0 = no longer updated
     int32_t place;        // finishing place, 1 = first; 0 while racing
 };
@@ -30,5 +30,12 @@ struct Opponent {
 constexpr int opponentTotal = 6;
 extern Opponent opponents[opponentTotal];
 
+// Lines the six opponents up on the start piece (segment 2), heading for their first targets.
+// An opponent whose first target the start piece's graph lacks gets no target and stays put.
 void PlaceOpponents();
+// One frame of opponent index: move, contacts with the player and the other opponents, speed,
+// and the next target once the current one is reached. Opponents without a target, run out
+// (runOut 0) or destroyed (health below 0) are left alone.
 void UpdateOpponent(int index);
+// world = centre of the opponent's segment + local.
+void SetOpponentWorld(Opponent& opponent);

@@ -45,6 +45,11 @@ struct MouseMotion {
 constexpr double turnStep = 0.1570796;   // radians per pass for keys; mouse uses 1/100 of it
 constexpr double eyeHeightOffset = 80;   // eye height above the floor is position.y + 80
 
+// An angle that has just grown or shrunk, brought back into [0, angleWrap) by one wrap at most.
+double WrapAngle(double angle);
+// agility - speed / maxSpeed of the player's vehicle: the factor on every turn of the heading.
+double SteeringFactor();
+
 void FillVehicleTable();
 void ApplyDrivingKeys();
 void ApplyMouseSteering();

@@ -1,0 +1,165 @@
+// The race: its start on a level, and the events judged after every move of the player's
+// vehicle (destruction, finish, height limits, contact with opponents and walls), which end the
+// race by switching to a result screen.
+#include "sim/Race.h"
+
+#include <cmath>
+
+#include "app/Screens.h"
+#include "app/Sound.h"
+#include "app/Startup.h"
+#include "content/TrackTable.h"
+#include "platform/Platform.h"
+#include "render/Camera.h"
+#include "sim/Navigation.h"
+#include "sim/Opponents.h"
+#include "sim/Player.h"
+
+// Opponents that have reached the finish line in this race; StartRace sets it to 0, each
+// finishing opponent raises it by one.
+int32_t finishedCount;
+
+namespace {
+
+constexpr int resultScreenBits = 16;     // result screens are 16-bit pictures, full screen
+constexpr int fullScreen = 0;
+constexpr double highestEye = 70;        // eye height above the floor is held in [1, 70]
+constexpr double lowestEye = 1;
+constexpr double contactReach = 20;
+constexpr double crashDamage = 13;       // hit points of a crash at the vehicle's full speed
+constexpr double squareHalf = 20;        // the vehicle's square is 40 by 40
+constexpr double lookAhead = 5;          // a wall crash also needs the square this far ahead
+constexpr uint32_t cueFlags = soundAsync | soundNoWait;
+
+// Hit points of a crash on a move of this distance: 13 at full speed, also when reversing.
+double CrashDamage(double distance)
+{
+    return std::fabs(distance * crashDamage / vehicleTable[player.vehicle].maxSpeed);
+}
+
+void TakeMoveBack(const Vec3& direction, double distance)
+{
+    player.position.x -= direction.x * distance;
+    player.position.y -= direction.y * distance;
+    player.position.z -= direction.z * distance;
+    UpdateCamera();
+}
+
+void EndRace(ScreenState state)
+{
+    screenState = state;
+    menuIndex = 0;
+}
+
+// The finish line is the centre line of the end piece, judged once the origin has moved onto
+// it. Winning the last level ends the game; an opponent across first makes it a loss.
+void CheckFinish()
+{
+    const bool onEndPiece = TrackRecord(player.segment + 1).graphIndex == -1;
+    if (!onEndPiece || player.originSegment != player.segment || player.position.z < 0) {
+        return;
+    }
+    SwitchDisplayMode(resultScreenBits, fullScreen);
+    if (finishedCount == 0 && levelNumber >= lastLevel) {
+        EndRace(Winner);
+        StopSound();
+    } else if (finishedCount == 0) {
+        EndRace(NextLevel);
+        StopSound();
+        PlaySound("WAVE\\NEXT.WAV", cueFlags);
+    } else {
+        EndRace(NotGood);
+        StopSound();
+        PlaySound("WAVE\\SLOW.WAV", soundAsync);
+    }
+}
+
+// Whether any corner of the 40 by 40 square around (x, z) at height y lies in a wall, the
+// corners tested in a fixed order up to the first blocked one.
+bool SquareTouchesWall(double x, double z, double y)
+{
+    return IsBlocked(x + squareHalf, z - squareHalf, y) || IsBlocked(x + squareHalf, z + squareHalf, y) ||
+           IsBlocked(x - squareHalf, z + squareHalf, y) || IsBlocked(x - squareHalf, z - squareHalf, y);
+}
+
+// A wall crash needs both the vehicle's square and the square 5 units ahead along the move to
+// touch a wall, so a vehicle touching a wall can still drive away from it.
+void CheckWalls(const Vec3& direction, double distance)
+{
+    const TrackSegment& origin = TrackRecord(player.originSegment);
+    const TrackSegment& seg = TrackRecord(player.segment);
+    const double x = origin.x + player.position.x - seg.x;
+    const double z = origin.z + player.position.z - seg.z;
+    const double y = player.position.y + eyeHeightOffset;
+    if (!SquareTouchesWall(x, z, y)) {
+        return;
+    }
+    if (!SquareTouchesWall(x + lookAhead * direction.x, z + lookAhead * direction.z,
+                           y + lookAhead * direction.y)) {
+        return;
+    }
+    TakeMoveBack(direction, distance);
+    player.health -= CrashDamage(distance);
+    PlaySound("WAVE\\CRASH.WAV", cueFlags);
+    player.speed = 0;
+}
+
+}  // namespace
+
+void StartRace(int level)
+{
+    player.heading = 0;
+    player.pitch = 0;
+    player.roll = 0;
+    player.speed = 0;
+    player.position = {0, 0, 0};
+    ResetDrawList();
+    player.originSegment = startSegment;
+    player.segment = startSegment;
+    finishedCount = 0;
+    player.vehicle = chosenVehicle;
+    LoadLevelMap(level);
+    StopSound();
+    PlayBackgroundLoop(level - 1);
+}
+
+// Judged afresh on every call, in a fixed order; none ends the call early. Destruction and the
+// finish can both fire: the finish, judged second, sets the final screen and stops the death
+// sound.
+void CheckRaceEvents(const Vec3& direction, double distance)
+{
+    const GridVec point = PlayerGridPoint();
+
+    if (player.health <= 0) {
+        SwitchDisplayMode(resultScreenBits, fullScreen);
+        EndRace(Loser);
+        PlaySound("WAVE\\DEATH.WAV", soundAsync);
+    }
+
+    CheckFinish();
+
+    if (point.y > highestEye) {
+        player.position.y = highestEye - eyeHeightOffset;
+        UpdateCamera();
+    }
+    if (point.y < lowestEye) {
+        player.position.y = lowestEye - eyeHeightOffset;
+        UpdateCamera();
+    }
+
+    // Every opponent in contact takes the move back once more.
+    for (Opponent& opponent : opponents) {
+        if (std::fabs(opponent.world.x - point.x) < contactReach &&
+            std::fabs(opponent.world.z - point.z) < contactReach &&
+            std::fabs(opponent.world.y - point.y) < contactReach) {
+            TakeMoveBack(direction, distance);
+            const double damage = CrashDamage(distance);
+            player.health -= damage;
+            opponent.health = float(opponent.health - damage);
+            player.speed = 0;
+            PlaySound("WAVE\\CRASH.WAV", cueFlags);
+        }
+    }
+
+    CheckWalls(direction, distance);
+}
