@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Screens.h"
+#include "app/Startup.h"
 #include "platform/Platform.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
@@ -48,11 +49,13 @@ int FormatTraceLine(int32_t pass, char* out, int size)
     char speed[doubleTextCapacity], health[doubleTextCapacity];
     int length = 0;
     bool fits = Advance(size, &length, std::snprintf(out, size,
-        "{\"pass\":%d,\"state\":%d,\"menuIndex\":%d,\"levelNumber\":%d,\"vehicle\":%d,"
+        "{\"pass\":%d,\"state\":%d,\"menuIndex\":%d,\"levelNumber\":%d,\"movieActive\":%d,"
+        "\"screenBits\":%d,\"vehicle\":%d,"
         "\"segment\":%d,\"originSegment\":%d,\"x\":%s,\"y\":%s,\"z\":%s,\"speed\":%s,"
         "\"health\":%s,\"opponents\":[",
         static_cast<int>(pass), static_cast<int>(screenState), static_cast<int>(menuIndex),
-        static_cast<int>(levelNumber), static_cast<int>(player.vehicle),
+        static_cast<int>(levelNumber), static_cast<int>(movieActive), static_cast<int>(screenBits),
+        static_cast<int>(player.vehicle),
         static_cast<int>(player.segment), static_cast<int>(player.originSegment),
         FormatNumber(player.position.x, x), FormatNumber(player.position.y, y),
         FormatNumber(player.position.z, z), FormatNumber(player.speed, speed),

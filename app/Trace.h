@@ -1,5 +1,8 @@
-// The run trace: one JSON object per pass, written at the end of the pass, for checks of whole
-// runs. Off unless VELMORA_TRACE names a file.
+// The run trace: one JSON object per line for each pass, written at the end of the pass, for
+// checks of whole runs. Off unless VELMORA_TRACE names a file. Fields, in this order: pass,
+// state (the ScreenState number), menuIndex, levelNumber, movieActive, screenBits; the
+// player's vehicle, segment, originSegment, x, y, z (its position as stored), speed, health;
+// opponents: six objects with segment, place and health. A number that is not finite is null.
 #pragma once
 
 #include <cstdint>
