@@ -25,3 +25,14 @@ void LoadContent();
 
 // Frees the track meshes, the beam and the working buffers (shutdown).
 void FreeContent();
+
+// Empties the catalogue and loads its 79 meshes in the game's order, trying every one.
+// Returns the number that failed (LoadContent ends the game when it is not 0).
+int LoadCatalogueMeshes();
+
+// The mouse for the run: saves the system's mouse parameters, sets thresholds 0, 0 and
+// acceleration 1, hides the cursor and puts it at mouseState's centre. Returns 0 (and changes
+// nothing) when the parameters cannot be read. The last step of LoadContent.
+int SetUpMouse();
+// Shutdown: puts the saved parameters back and shows the cursor; nothing if SetUpMouse failed.
+void RestoreMouse();

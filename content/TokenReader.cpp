@@ -1,0 +1,139 @@
+// Token reading shared by the content readers.
+#include "content/TokenReader.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+
+#include "platform/Platform.h"
+
+TokenReader::~TokenReader()
+{
+    CloseTokens(this);
+}
+
+bool OpenTokens(TokenReader* reader, const char* gameName)
+{
+    CloseTokens(reader);
+    reader->token[0] = '\0';
+    reader->file = OpenGameFile(gameName, "r");
+    if (reader->file == nullptr) {
+        std::printf("cannot open file\n");
+        return false;
+    }
+    return true;
+}
+
+void CloseTokens(TokenReader* reader)
+{
+    if (reader->file != nullptr) {
+        std::fclose(reader->file);
+        reader->file = nullptr;
+    }
+}
+
+bool ReadToken(TokenReader* reader)
+{
+    reader->token[0] = '\0';
+    if (reader->file == nullptr) {
+        return false;
+    }
+    int c = std::fgetc(reader->file);
+    while (c != EOF && std::isspace(c)) {
+        c = std::fgetc(reader->file);
+    }
+    if (c == EOF) {
+        return false;
+    }
+    int length = 0;
+    while (c != EOF && !std::isspace(c)) {
+        if (length < maxTokenLength) {
+            reader->token[length++] = static_cast<char>(c);
+        }
+        c = std::fgetc(reader->file);
+    }
+    reader->token[length] = '\0';
+    return true;
+}
+
+int TokenInt(const char* token)
+{
+    // Only a sign followed by a digit starts a number; strtol would also skip leading blanks,
+    // which a token never has.
+    const char* digits = (token[0] == '+' || token[0] == '-') ? token + 1 : token;
+    if (!std::isdigit(static_cast<unsigned char>(digits[0]))) {
+        return 0;
+    }
+    const long value = std::strtol(token, nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+namespace {
+
+const char* SkipDigits(const char* p)
+{
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    return p;
+}
+
+}  // namespace
+
+double TokenReal(const char* token)
+{
+    // Find the longest prefix in decimal notation and convert only that, so strtod's other
+    // forms (inf, nan, hexadecimal) never apply.
+    const char* p = token;
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    const char* mantissa = p;
+    p = SkipDigits(p);
+    bool hasDigits = p != mantissa;
+    if (*p == '.') {
+        const char* fraction = p + 1;
+        p = SkipDigits(fraction);
+        hasDigits = hasDigits || p != fraction;
+    }
+    if (!hasDigits) {
+        return 0.0;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-') {
+            ++exponent;
+        }
+        const char* end = SkipDigits(exponent);
+        if (end != exponent) {
+            p = end;
+        }
+    }
+    char number[maxTokenLength + 1];
+    size_t length = static_cast<size_t>(p - token);
+    if (length > static_cast<size_t>(maxTokenLength)) {
+        length = maxTokenLength;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        number[i] = token[i];
+    }
+    number[length] = '\0';
+    return std::strtod(number, nullptr);
+}
+
+void ReportRefusal(const char* gameName, const char* format, ...)
+{
+    std::fprintf(stderr, "velmora: %s: ", gameName);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+}
