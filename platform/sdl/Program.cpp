@@ -1,0 +1,64 @@
+// StartProgram on Linux: the game's built-in program name is looked for in the working
+// directory (see ProgramCandidates), started with posix_spawn (no shell, no wait), and reaped
+// later: every call first collects the children that have ended, without blocking.
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Errors.h"
+#include "platform/Platform.h"
+#include "platform/ProgramNames.h"
+
+extern char** environ;
+
+namespace {
+
+// Children started and not yet reaped: runningChildren[0 .. runningChildCount). When the table
+// is full a child is still started but not tracked (it is then reaped only by the system when
+// the game ends).
+constexpr int maxRunningChildren = 8;
+pid_t runningChildren[maxRunningChildren];
+int runningChildCount = 0;
+
+void ReapChildren()
+{
+    int kept = 0;
+    for (int i = 0; i < runningChildCount; ++i) {
+        int status = 0;
+        pid_t result = waitpid(runningChildren[i], &status, WNOHANG);
+        bool ended = result == runningChildren[i] || (result < 0 && errno == ECHILD);
+        if (!ended) runningChildren[kept++] = runningChildren[i];
+    }
+    runningChildCount = kept;
+}
+
+bool IsProgramFile(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
+}
+
+}  // namespace
+
+int StartProgram(const char* name, int showCommand)
+{
+    (void)showCommand;   // a new program shows its own window
+    ReapChildren();
+    char candidates[maxProgramCandidates][maxGamePathLength];
+    int count = ProgramCandidates(name, candidates);
+    for (int i = 0; i < count; ++i) {
+        if (!IsProgramFile(candidates[i])) continue;
+        char* arguments[] = {candidates[i], nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, candidates[i], nullptr, nullptr, arguments, environ) != 0) {
+            SetLastError(platformErrorProgramStart);
+            return 0;
+        }
+        if (runningChildCount < maxRunningChildren) runningChildren[runningChildCount++] = child;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,278 @@
+// PlayWave on SDL audio: one sound at a time, mixed by the audio callback from samples
+// converted once, at load, to the mixer's format.
+//
+// Behaviour:
+// - A new sound replaces the one playing. soundNoWait therefore never waits: a busy output is
+//   simply taken over.
+// - Without soundAsync the call returns when the sound has ended, and at the latest after the
+//   sound's length plus a margin, so a stalled device cannot hang the game. soundLoop repeats
+//   until the next call; a loop never waits, with or without soundAsync (it has no end).
+// - A null name stops the sound. A missing or unreadable file plays a short built-in beep
+//   instead (once, also when a loop was asked for); an unreadable one is reported on stderr.
+// - No audio device: one line on stderr at the first call, then every call returns 0 at once.
+// - Sounds are cached by name, so a cue heard again is not read again.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "platform/Wave.h"
+#include "platform/sdl/Sound.h"
+
+namespace {
+
+constexpr int mixBufferFrames = 1024;        // frames per audio callback
+constexpr int syncMarginMs = 500;            // how much longer than the sound a wait may take
+constexpr int syncPollMs = 5;
+constexpr int beepFrequency = 880;           // Hz
+constexpr int beepMilliseconds = 150;
+constexpr double beepAmplitude = 6000.0;     // of 32767
+constexpr int beepFadeFrames = 441;          // 10 ms in and out, so the beep does not click
+constexpr int beepFrames = soundMixRate * beepMilliseconds / 1000;
+constexpr double twoPi = 6.283185307179586;
+
+// A loaded sound in the mixer's format; samples null for the default beep.
+struct CachedSound {
+    char name[64];             // the game's file name; empty for the overflow slot when unused
+    int16_t* samples;          // soundMixChannels interleaved, std::malloc'd, kept for the run
+    size_t frameCount;
+    int32_t isDefault;         // 1: the file was missing or unreadable; the beep plays
+};
+constexpr int maxCachedSounds = 16;
+constexpr size_t maxCachedNameLength = sizeof(CachedSound{}.name) - 1;
+
+// Sounds loaded so far, by name: soundCache[0 .. soundCacheCount). A sound that does not fit
+// (table full, name too long) goes to overflowSound, whose samples are freed when the next
+// such sound loads; the mixer is stopped first, so it never plays freed memory.
+CachedSound soundCache[maxCachedSounds];
+int soundCacheCount = 0;
+CachedSound overflowSound;
+
+// The default sound, synthesised when the device opens.
+int16_t beepSamples[beepFrames * soundMixChannels];
+
+// What the audio callback plays. Written by the game's thread and read by the callback, always
+// under SDL_LockAudioDevice.
+struct Mixer {
+    const int16_t* samples;    // null: silence
+    size_t frameCount;
+    size_t position;           // next frame to play
+    int32_t loop;
+    int32_t isDefault;
+    int32_t loopsCompleted;
+};
+Mixer mixer;
+
+// The device: opened once, at the first PlayWave (tried stays 1 when that failed).
+SDL_AudioDeviceID deviceId = 0;
+int32_t deviceTried = 0;
+
+void MixAudio(void*, Uint8* stream, int length)
+{
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    size_t framesWanted = static_cast<size_t>(length) / (sizeof(int16_t) * soundMixChannels);
+    while (framesWanted > 0 && mixer.samples != nullptr) {
+        size_t frames = mixer.frameCount - mixer.position;
+        if (frames > framesWanted) frames = framesWanted;
+        std::memcpy(out, mixer.samples + mixer.position * soundMixChannels, frames * soundMixChannels * sizeof(int16_t));
+        out += frames * soundMixChannels;
+        framesWanted -= frames;
+        mixer.position += frames;
+        if (mixer.position < mixer.frameCount) continue;
+        if (mixer.loop && mixer.frameCount > 0) {
+            mixer.position = 0;
+            ++mixer.loopsCompleted;
+        } else {
+            mixer.samples = nullptr;
+        }
+    }
+    std::memset(out, 0, framesWanted * soundMixChannels * sizeof(int16_t));
+}
+
+void SynthesiseBeep()
+{
+    for (int i = 0; i < beepFrames; ++i) {
+        double fade = 1.0;
+        if (i < beepFadeFrames) fade = static_cast<double>(i) / beepFadeFrames;
+        if (beepFrames - i < beepFadeFrames) fade = static_cast<double>(beepFrames - i) / beepFadeFrames;
+        double value = beepAmplitude * fade * std::sin(twoPi * beepFrequency * i / soundMixRate);
+        for (int channel = 0; channel < soundMixChannels; ++channel) {
+            beepSamples[i * soundMixChannels + channel] = static_cast<int16_t>(value);
+        }
+    }
+}
+
+bool OpenSoundDevice()
+{
+    if (deviceTried) return deviceId != 0;
+    deviceTried = 1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "sound: no audio (%s); playing silence\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = soundMixRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = soundMixChannels;
+    wanted.samples = mixBufferFrames;
+    wanted.callback = MixAudio;
+    SDL_AudioSpec obtained{};
+    deviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);   // SDL converts for us
+    if (deviceId == 0) {
+        std::fprintf(stderr, "sound: no audio device (%s); playing silence\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SynthesiseBeep();
+    SDL_PauseAudioDevice(deviceId, 0);
+    return true;
+}
+
+void SetMixer(const Mixer& next)
+{
+    SDL_LockAudioDevice(deviceId);
+    mixer = next;
+    SDL_UnlockAudioDevice(deviceId);
+}
+
+bool MixerBusy()
+{
+    SDL_LockAudioDevice(deviceId);
+    bool busy = mixer.samples != nullptr;
+    SDL_UnlockAudioDevice(deviceId);
+    return busy;
+}
+
+// Converts a whole WAV file into sound. Returns null, or the fault.
+const char* ConvertSoundFile(const uint8_t* data, size_t size, CachedSound* sound)
+{
+    WaveInfo wave{};
+    const char* fault = ParseWave(data, size, &wave);
+    if (fault != nullptr) return fault;
+    size_t frames = ConvertedFrameCount(wave, soundMixRate);
+    size_t bytes = frames * soundMixChannels * sizeof(int16_t);
+    if (bytes > maxConvertedWaveBytes) return "sound too long";
+    sound->samples = static_cast<int16_t*>(std::malloc(bytes > 0 ? bytes : 1));
+    if (sound->samples == nullptr) return "not enough memory";
+    ConvertWave(wave, soundMixRate, soundMixChannels, sound->samples, frames);
+    sound->frameCount = frames;
+    sound->isDefault = 0;
+    return nullptr;
+}
+
+// Loads the file into sound (replacing what it held). A missing file quietly gives the
+// default; an unreadable one too, with a line on stderr.
+void LoadSound(const char* fileName, CachedSound* sound)
+{
+    std::free(sound->samples);
+    *sound = CachedSound{};
+    std::strncpy(sound->name, fileName, maxCachedNameLength);
+    sound->isDefault = 1;
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    const char* fault = nullptr;
+    switch (ReadGameFile(fileName, maxWaveFileBytes, &data, &size)) {
+    case readFileOk: fault = ConvertSoundFile(data, size, sound); break;
+    case readFileTooLarge: fault = "file over 32 MB"; break;
+    case readFileFailed: fault = "cannot read file"; break;
+    case readFileNotFound: break;
+    }
+    if (fault != nullptr) std::fprintf(stderr, "%s: %s; playing the default sound\n", fileName, fault);
+    std::free(data);
+}
+
+const CachedSound* FindSound(const char* fileName)
+{
+    for (int i = 0; i < soundCacheCount; ++i) {
+        if (std::strcmp(soundCache[i].name, fileName) == 0) return &soundCache[i];
+    }
+    bool fits = std::strlen(fileName) <= maxCachedNameLength;
+    if (fits && overflowSound.name[0] != '\0' && std::strcmp(overflowSound.name, fileName) == 0) return &overflowSound;
+    if (fits && soundCacheCount < maxCachedSounds) {
+        LoadSound(fileName, &soundCache[soundCacheCount]);
+        return &soundCache[soundCacheCount++];
+    }
+    SetMixer(Mixer{});
+    LoadSound(fileName, &overflowSound);
+    if (!fits) overflowSound.name[0] = '\0';
+    return &overflowSound;
+}
+
+// Blocks until the mixer is idle, or until the sound's length plus a margin has passed (then
+// the sound is stopped: a stalled device must not hold the game).
+void WaitForEnd(size_t frameCount)
+{
+    Uint64 deadline = SDL_GetTicks64() + frameCount * 1000 / soundMixRate + syncMarginMs;
+    while (MixerBusy()) {
+        if (SDL_GetTicks64() >= deadline) {
+            SetMixer(Mixer{});
+            return;
+        }
+        SDL_Delay(syncPollMs);
+    }
+}
+
+}  // namespace
+
+int PlayWave(const char* fileName, uint32_t flags)
+{
+    if (!OpenSoundDevice()) return 0;
+    if (fileName == nullptr) {
+        SetMixer(Mixer{});
+        return 1;
+    }
+    const CachedSound* sound = FindSound(fileName);
+    Mixer next{};
+    next.isDefault = sound->isDefault;
+    next.samples = sound->isDefault ? beepSamples : sound->samples;
+    next.frameCount = sound->isDefault ? beepFrames : sound->frameCount;
+    next.loop = (flags & soundLoop) != 0 && !sound->isDefault;
+    if (next.frameCount == 0) next.samples = nullptr;
+    SetMixer(next);
+    bool waits = (flags & soundAsync) == 0 && (flags & soundLoop) == 0;
+    if (waits) WaitForEnd(next.frameCount);
+    return 1;
+}
+
+SoundStatus CurrentSoundStatus()
+{
+    SoundStatus status{};
+    status.deviceOpen = deviceId != 0;
+    if (deviceId == 0) return status;
+    SDL_LockAudioDevice(deviceId);
+    status.playing = mixer.samples != nullptr;
+    status.looping = status.playing && mixer.loop;
+    status.isDefault = status.playing && mixer.isDefault;
+    status.position = static_cast<int64_t>(mixer.position);
+    status.frameCount = static_cast<int64_t>(mixer.frameCount);
+    status.loopsCompleted = mixer.loopsCompleted;
+    SDL_UnlockAudioDevice(deviceId);
+    return status;
+}
+
+void PauseSoundDevice(int paused)
+{
+    if (deviceId != 0) SDL_PauseAudioDevice(deviceId, paused ? 1 : 0);
+}
+
+void StopSoundSystem()
+{
+    if (deviceId != 0) {
+        SDL_CloseAudioDevice(deviceId);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    deviceId = 0;
+    deviceTried = 0;
+    mixer = Mixer{};
+    for (int i = 0; i < soundCacheCount; ++i) {
+        std::free(soundCache[i].samples);
+        soundCache[i] = CachedSound{};
+    }
+    soundCacheCount = 0;
+    std::free(overflowSound.samples);
+    overflowSound = CachedSound{};
+}
