@@ -1,0 +1,20 @@
+// The fatal error: the game cannot go on.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl/SdlState.h"
+
+// The text goes to standard error first, so that a run without a display shows it too, then
+// into a message box where a display exists (not on the dummy video driver). SDL is shut down
+// before the exit so that the desktop gets its pointer back.
+void FatalError(const char* text)
+{
+    const char* message = text != nullptr ? text : "";
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+    if (!IsDummyVideo()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "MGL Fatal Error!", message, videoState.window);
+    }
+    SDL_Quit();
+    std::exit(1);
+}

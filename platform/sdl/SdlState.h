@@ -1,0 +1,113 @@
+// State and internal operations shared by the files of the SDL half of the platform.
+//
+// Ownership: this header and Video.cpp, Present.cpp, Events.cpp, Activation.cpp, Keyboard.cpp,
+// Mouse.cpp, MainLoop.cpp, Pacing.cpp, Capture.cpp and FatalError.cpp belong to the display and
+// input half. Sound.cpp and Program.cpp (the other half) may include it to ask whether SDL runs
+// on its dummy video driver (IsDummyVideo) or which pass the main loop is in (mainLoop.pass);
+// nothing else here is meant for them. The last error code lives in platform/Errors.h.
+//
+// Only platform/sdl/*.cpp include this file: it pulls in SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "platform/sdl/Capture.h"
+#include "platform/sdl/Keyboard.h"
+#include "platform/sdl/Pacing.h"
+#include "platform/sdl/Present.h"
+
+// The running framework. The game holds a pointer to it as its display handle; everything it
+// stands for lives in the records below.
+struct Display {
+    int32_t started;           // 1 after a successful StartFramework
+};
+
+constexpr int maxTitleLength = 128;   // window title, terminator included; longer is cut
+
+// The window, its renderer and the mode last set. One instance, videoState (Video.cpp).
+struct VideoState {
+    SDL_Window* window;        // null until the first mode set and after the main loop ends
+    SDL_Renderer* renderer;    // created with the window; never waits for the retrace
+    SDL_Texture* page;         // the hidden page: displayWidth x displayHeight, ARGB8888
+    int32_t hasMode;           // 1 once a mode was set on the current window
+    int32_t windowed;          // 1 in a window, 0 full screen (desktop resolution)
+    ModeRecord mode;           // the record of the mode last set
+    int32_t pageCount;         // as passed to the last successful mode set
+    int32_t systemMemory;
+    int32_t dummyDriver;       // 1 on SDL's dummy video driver: no message boxes, unpaced
+    char title[maxTitleLength];
+};
+extern VideoState videoState;
+extern Display display;
+
+// The back buffer of the current mode. Its pixel memory is one static block big enough for the
+// largest mode, so a mode set never allocates. pixels is null before the first mode set.
+extern DrawingSurface backSurface;
+
+// The realised display palette as ARGB8888, written by RealizePalette, read by every
+// presentation and capture of an 8-bit frame. Starts black.
+extern uint32_t displayPalette[paletteSize];
+
+// The registered callbacks; null where none is registered (Video.cpp).
+struct Callbacks {
+    DrawCallback draw;
+    LogicCallback logic;
+    KeyDownCallback keyDown;
+    MouseDownCallback mouseDown;
+    ModeSwitchCallback modeSwitch;
+    ActivateCallback activate;
+    SuspendCallback suspend;
+    PassEndCallback passEnd;
+};
+extern Callbacks callbacks;
+
+// The main loop's progress (MainLoop.cpp).
+struct MainLoopState {
+    int32_t pass;              // the pass running now, counted from 0; stays after the loop
+    int32_t quitRequested;     // 1: the loop ends when the current pass is done
+    int32_t active;            // 0 while the game is suspended: no draw callback
+    int32_t passLimit;         // VELMORA_FRAMES; -1 when unset
+};
+extern MainLoopState mainLoop;
+
+// Video.cpp
+bool IsDummyVideo();
+// Sets the current mode again with the other windowed flag and tells the mode-switch
+// notification; does nothing when no notification is registered.
+void SwitchWindowedFlag(int windowed);
+// Destroys the window and its renderer; the back buffer stays, but there is no mode any more.
+void CloseDisplay();
+
+// Events.cpp: every queued SDL event, then the scripted events of the pass.
+void PollEvents(int32_t pass);
+// A request to close the window: asks in a window, is ignored in full screen.
+void HandleCloseRequest();
+
+// Activation.cpp
+void HandleWindowEvent(const SDL_WindowEvent& event);
+void NotifyActivation(int active);
+
+// Mouse.cpp
+void MoveCursor(int32_t dx, int32_t dy);
+// The cursor's area follows the mode (screen coordinates of a width x height screen).
+void SetCursorArea(int32_t width, int32_t height);
+// Relative mouse mode and the pointer's visibility follow the show count and the window.
+void ApplyCursorMode();
+
+// Present.cpp: presentation of the back buffer (the page flip without its pacing).
+void PresentFrame();
+
+// Capture.cpp: VELMORA_CAPTURE, read at the start of each main loop run.
+void BeginCaptures();
+void CaptureFrame(int32_t pass);
+
+// Pacing.cpp: VELMORA_FPS, read at the start of each main loop run.
+void BeginPacing();
+void PaceFrame();
+
+// MainLoop.cpp: an integer run setting within [low, high]. Unset or empty gives fallback; a
+// malformed or out-of-range value is reported on stderr and gives fallback too.
+int32_t ReadIntegerSetting(const char* name, int32_t fallback, int32_t low, int32_t high);

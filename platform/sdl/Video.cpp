@@ -1,0 +1,266 @@
+// The framework start, the display modes and the window.
+//
+// Every mode is 640 x 480, with 8 bits (palette indices) or 16 bits (RGB565) per pixel, drawn
+// into a back buffer in system memory. Full screen is the desktop's own resolution with the
+// picture scaled to fit: aspect ratio kept, sharp (nearest) scaling, black borders. No display
+// mode of the desktop is ever changed. A window shows the picture scaled up by the largest whole
+// factor that fits the desktop, and keeps its place when the game leaves and re-enters it.
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/sdl/SdlState.h"
+
+VideoState videoState;
+Display display;
+Callbacks callbacks;
+DrawingSurface backSurface;
+
+namespace {
+
+// The options of the last SetDriverOptions; until then every colour depth is allowed. Only
+// depthMask has an effect: SDL has none of the driver families the other fields name.
+DriverOptions driverOptions = {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 15};
+
+// The mode list. modeId is the index in this table.
+constexpr int modeCount = 2;
+constexpr ModeRecord modeList[modeCount] = {
+    {displayWidth, displayHeight, 8, 0, 2, 0, "SDL2 system memory", 0, 0},
+    {displayWidth, displayHeight, 16, 1, 2, 0, "SDL2 system memory", 0, 0},
+};
+
+constexpr int maxPageCount = 2;
+
+// depthMask bits: 8 bpp, 15/16 bpp, 24 bpp, 32 bpp.
+constexpr int32_t depthBit8 = 1;
+constexpr int32_t depthBit16 = 2;
+constexpr int32_t depthBit24 = 4;
+constexpr int32_t depthBit32 = 8;
+
+// Room left on the desktop for the window's frame and title bar when choosing its scale.
+constexpr int windowFrameAllowance = 64;
+
+// Pixel memory of the back buffer: one block for the largest mode, 16-byte aligned rows.
+alignas(16) uint8_t backBufferMemory[displayWidth * displayHeight * maxBytesPerPixel];
+
+int32_t DepthBit(int32_t bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 8: return depthBit8;
+    case 15:
+    case 16: return depthBit16;
+    case 24: return depthBit24;
+    case 32: return depthBit32;
+    default: return 0;
+    }
+}
+
+const ModeRecord* ListedMode(const ModeRecord* mode)
+{
+    if (mode->modeId < 0 || mode->modeId >= modeCount) return nullptr;
+    const ModeRecord* listed = &modeList[mode->modeId];
+    bool same = listed->width == mode->width && listed->height == mode->height &&
+                listed->bitsPerPixel == mode->bitsPerPixel;
+    return same ? listed : nullptr;
+}
+
+// The largest whole factor by which the picture fits the usable desktop, at least 1.
+int WindowScale()
+{
+    int displayIndex = videoState.window != nullptr ? SDL_GetWindowDisplayIndex(videoState.window) : 0;
+    SDL_Rect usable;
+    if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
+    int byWidth = usable.w / displayWidth;
+    int byHeight = (usable.h - windowFrameAllowance) / displayHeight;
+    int scale = byWidth < byHeight ? byWidth : byHeight;
+    return scale > 1 ? scale : 1;
+}
+
+void DestroyWindow()
+{
+    if (videoState.page != nullptr) SDL_DestroyTexture(videoState.page);
+    if (videoState.renderer != nullptr) SDL_DestroyRenderer(videoState.renderer);
+    if (videoState.window != nullptr) SDL_DestroyWindow(videoState.window);
+    videoState.page = nullptr;
+    videoState.renderer = nullptr;
+    videoState.window = nullptr;
+    videoState.hasMode = 0;
+}
+
+// The renderer presents without waiting for the retrace (pacing is ours), prefers the
+// graphics card and falls back to SDL's software renderer.
+SDL_Renderer* CreateRenderer(SDL_Window* window)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+// Creates the window, its renderer and the hidden page. Returns an error code.
+int CreateWindow(int windowed)
+{
+    int scale = WindowScale();
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    videoState.window = SDL_CreateWindow(videoState.title, SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, displayWidth * scale,
+                                         displayHeight * scale, flags);
+    if (videoState.window == nullptr) return platformErrorWindow;
+    videoState.renderer = CreateRenderer(videoState.window);
+    if (videoState.renderer == nullptr) return platformErrorRenderer;
+    SDL_RenderSetLogicalSize(videoState.renderer, displayWidth, displayHeight);
+    // The scale quality hint is read when a texture is created: nearest keeps pixels sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    videoState.page = SDL_CreateTexture(videoState.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, displayWidth, displayHeight);
+    if (videoState.page == nullptr) return platformErrorBackBuffer;
+    SDL_SetTextureBlendMode(videoState.page, SDL_BLENDMODE_NONE);
+    return platformOk;
+}
+
+// Moves the existing window between full screen and a window. Returns an error code.
+int ChangeWindowed(int windowed)
+{
+    if (windowed == videoState.windowed) return platformOk;
+    if (SDL_SetWindowFullscreen(videoState.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return platformErrorModeSet;
+    }
+    if (windowed) {
+        int scale = WindowScale();
+        SDL_SetWindowSize(videoState.window, displayWidth * scale, displayHeight * scale);
+    }
+    return platformOk;
+}
+
+// Points the back buffer at its memory in the layout of mode. A change of depth clears it;
+// the palette is kept across mode sets.
+void LayOutBackBuffer(const ModeRecord* mode)
+{
+    int32_t rowBytes = mode->width * (mode->bitsPerPixel / 8);
+    bool sameLayout = backSurface.pixels != nullptr && backSurface.bitsPerPixel == mode->bitsPerPixel &&
+                      backSurface.rowBytes == rowBytes;
+    backSurface.width = mode->width;
+    backSurface.height = mode->height;
+    backSurface.bitsPerPixel = mode->bitsPerPixel;
+    backSurface.rowBytes = rowBytes;
+    backSurface.pixels = backBufferMemory;
+    if (!sameLayout) std::memset(backBufferMemory, 0, sizeof backBufferMemory);
+}
+
+// The checks of SetDisplayMode that need no window. Returns an error code.
+int CheckModeRequest(const ModeRecord* mode, int pageCount)
+{
+    if (!display.started) return platformErrorNotStarted;
+    if (mode == nullptr || pageCount < 1 || pageCount > maxPageCount) {
+        return platformErrorInvalidArgument;
+    }
+    if (ListedMode(mode) == nullptr) return platformErrorInvalidMode;
+    if ((DepthBit(mode->bitsPerPixel) & driverOptions.depthMask) == 0) {
+        return platformErrorModeNotSupported;
+    }
+    return platformOk;
+}
+
+}  // namespace
+
+bool IsDummyVideo()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+void SetDriverOptions(const DriverOptions* options)
+{
+    if (options == nullptr) {
+        SetLastError(platformErrorInvalidArgument);
+        return;
+    }
+    driverOptions = *options;
+}
+
+// SDL's own handling of the last window close is turned off: closing asks first (Events.cpp).
+// A SIGINT or SIGTERM still arrives as SDL_QUIT and ends the loop.
+Display* StartFramework(const char* title)
+{
+    if (display.started) {
+        SetLastError(platformErrorAlreadyStarted);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        SetLastError(platformErrorNoDisplay);
+        return nullptr;
+    }
+    SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
+    videoState.dummyDriver = IsDummyVideo() ? 1 : 0;
+    mainLoop.active = 1;
+    display.started = 1;
+    return &display;
+}
+
+void RegisterDrawCallback(DrawCallback callback) { callbacks.draw = callback; }
+void RegisterLogicCallback(LogicCallback callback) { callbacks.logic = callback; }
+void RegisterKeyDownCallback(KeyDownCallback callback) { callbacks.keyDown = callback; }
+void RegisterMouseDownCallback(MouseDownCallback callback) { callbacks.mouseDown = callback; }
+void RegisterModeSwitchCallback(ModeSwitchCallback callback) { callbacks.modeSwitch = callback; }
+void RegisterActivateCallback(ActivateCallback callback) { callbacks.activate = callback; }
+void RegisterSuspendCallback(SuspendCallback callback) { callbacks.suspend = callback; }
+void RegisterPassEndCallback(PassEndCallback callback) { callbacks.passEnd = callback; }
+
+int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
+{
+    if (mode == nullptr) {
+        SetLastError(platformErrorInvalidArgument);
+        return 0;
+    }
+    for (const ModeRecord& listed : modeList) {
+        if (listed.width == width && listed.height == height && listed.bitsPerPixel == bitsPerPixel) {
+            *mode = listed;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// systemMemory is accepted either way: the back buffer is always in system memory.
+int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory)
+{
+    int error = CheckModeRequest(mode, pageCount);
+    int isWindowed = windowed != 0 ? 1 : 0;
+    if (error == platformOk) {
+        error = videoState.window == nullptr ? CreateWindow(isWindowed) : ChangeWindowed(isWindowed);
+        if (error != platformOk && !videoState.hasMode) DestroyWindow();
+    }
+    if (error != platformOk) {
+        SetLastError(error);
+        return 0;
+    }
+    videoState.windowed = isWindowed;
+    videoState.mode = *ListedMode(mode);
+    videoState.pageCount = pageCount;
+    videoState.systemMemory = systemMemory;
+    videoState.hasMode = 1;
+    LayOutBackBuffer(mode);
+    SetCursorArea(mode->width, mode->height);
+    ApplyCursorMode();
+    return 1;
+}
+
+DrawingSurface* CurrentSurface(Display* display)
+{
+    if (display == nullptr || !videoState.hasMode) return nullptr;
+    return &backSurface;
+}
+
+void SwitchWindowedFlag(int windowed)
+{
+    if (callbacks.modeSwitch == nullptr || !videoState.hasMode) return;
+    ModeRecord mode = videoState.mode;
+    if (!SetDisplayMode(&mode, windowed, videoState.pageCount, videoState.systemMemory)) return;
+    callbacks.modeSwitch(&videoState.mode, windowed);
+}
+
+void CloseDisplay()
+{
+    DestroyWindow();
+    ApplyCursorMode();
+}
