@@ -1,0 +1,153 @@
+// Game file names on the file system, program names, error texts and the last-error store.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "platform/ProgramNames.h"
+
+namespace {
+
+struct NameCase {
+    const char* game;
+    const char* mapped;          // null: refused
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << (c.game ? c.game : "(null)") << '"'; }
+
+class MapNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(MapNames, MapsPlainRelativeNamesAndRefusesTheRest)
+{
+    char out[64];
+    std::memset(out, 'x', sizeof out);
+    int result = MapFileName(GetParam().game, out, sizeof out);
+    if (GetParam().mapped == nullptr) {
+        EXPECT_EQ(result, 0);
+        EXPECT_STREQ(out, "");
+    } else {
+        EXPECT_EQ(result, 1);
+        EXPECT_STREQ(out, GetParam().mapped);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, MapNames,
+    testing::Values(NameCase{"levels\\levelmap1.lvl", "levels/levelmap1.lvl"},
+                    NameCase{"Meshes\\Balken.wrl", "Meshes/Balken.wrl"},
+                    NameCase{"WAVE\\EXIT.WAV", "WAVE/EXIT.WAV"},
+                    NameCase{"already/slashed.bmp", "already/slashed.bmp"},
+                    NameCase{"MOVIE.EXE", "MOVIE.EXE"},
+                    NameCase{".\\here.bmp", "./here.bmp"},
+                    NameCase{"a..b\\c...d", "a..b/c...d"},
+                    NameCase{nullptr, nullptr},
+                    NameCase{"", nullptr},
+                    NameCase{"\\root.bmp", nullptr},
+                    NameCase{"/etc/passwd", nullptr},
+                    NameCase{"C:\\game\\x.bmp", nullptr},
+                    NameCase{"c:x.bmp", nullptr},
+                    NameCase{"..", nullptr},
+                    NameCase{"..\\up.bmp", nullptr},
+                    NameCase{"levels\\..\\..\\up.bmp", nullptr},
+                    NameCase{"levels/..", nullptr},
+                    // 63 characters fit a 64-byte buffer with the terminator, 64 do not.
+                    NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+                    NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr}));
+
+TEST(FileNames, NoRoomLeavesNothingWritten)
+{
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(MapFileName("a\\b", out, 0), 0);
+    EXPECT_EQ(out[0], 'x');
+    EXPECT_EQ(MapFileName("a\\b", nullptr, 4), 0);
+}
+
+TEST(FileNames, OpenAndReadGameFilesByTheirGameName)
+{
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path directory = std::filesystem::temp_directory_path() / ("velmora-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory / "levels");
+    std::filesystem::current_path(directory);
+    std::FILE* f = std::fopen("levels/levelmap1.lvl", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("12345", f);
+    std::fclose(f);
+
+    std::FILE* opened = OpenGameFile("levels\\levelmap1.lvl", "rb");
+    EXPECT_NE(opened, nullptr);
+    if (opened != nullptr) std::fclose(opened);
+    EXPECT_EQ(OpenGameFile("levels\\missing.lvl", "rb"), nullptr);
+    EXPECT_EQ(OpenGameFile("..\\levels\\levelmap1.lvl", "rb"), nullptr);
+
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(ReadGameFile("levels\\levelmap1.lvl", 100, &data, &size), readFileOk);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "12345");
+    std::free(data);
+    EXPECT_EQ(ReadGameFile("levels\\levelmap1.lvl", 4, &data, &size), readFileTooLarge);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(ReadGameFile("levels\\missing.lvl", 100, &data, &size), readFileNotFound);
+    EXPECT_EQ(ReadGameFile("levels", 100, &data, &size) == readFileOk, false);   // a directory
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(directory);
+}
+
+TEST(ProgramNames, TriesTheNameThenTheLowerCaseNameWithoutExe)
+{
+    char candidates[maxProgramCandidates][maxGamePathLength];
+    ASSERT_EQ(ProgramCandidates("MOVIE.EXE", candidates), 2);
+    EXPECT_STREQ(candidates[0], "./MOVIE.EXE");
+    EXPECT_STREQ(candidates[1], "./movie");
+    ASSERT_EQ(ProgramCandidates("tools\\Intro.Exe", candidates), 2);
+    EXPECT_STREQ(candidates[1], "./tools/intro");
+    ASSERT_EQ(ProgramCandidates("movie", candidates), 1);
+    EXPECT_STREQ(candidates[0], "./movie");
+    EXPECT_EQ(ProgramCandidates("/bin/sh", candidates), 0);
+    EXPECT_EQ(ProgramCandidates("..\\movie.exe", candidates), 0);
+    EXPECT_EQ(ProgramCandidates(nullptr, candidates), 0);
+}
+
+TEST(Errors, TextsForEveryCodeFromZeroToMinus31AndNoneOtherwise)
+{
+    EXPECT_STREQ(ErrorText(platformErrorModeNotSupported), "Selected graphics mode not supported");
+    EXPECT_STREQ(ErrorText(platformErrorBitmapNotFound), "Bitmap file was not found");
+    for (int code = 0; code >= -31; --code) {
+        EXPECT_STRNE(ErrorText(code), "NONE") << code;
+        EXPECT_GT(std::strlen(ErrorText(code)), 0u) << code;
+    }
+    for (int code : {1, 100, -32, -1000, INT_MIN, INT_MAX}) EXPECT_STREQ(ErrorText(code), "NONE") << code;
+}
+
+TEST(Errors, LastErrorIsReadOnceAndTheLatestWins)
+{
+    LastErrorCode();
+    SetLastError(platformErrorModeNotSupported);
+    SetLastError(platformErrorBitmapNotFound);
+    EXPECT_EQ(PeekLastError(), platformErrorBitmapNotFound);
+    EXPECT_EQ(LastErrorCode(), platformErrorBitmapNotFound);
+    EXPECT_EQ(LastErrorCode(), platformOk);
+}
+
+TEST(Settings, ComeFromTheEnvironmentAndAreNullWhenUnset)
+{
+    ::setenv("VELMORA_TEST_SETTING", "42", 1);
+    ASSERT_NE(RunSetting("VELMORA_TEST_SETTING"), nullptr);
+    EXPECT_STREQ(RunSetting("VELMORA_TEST_SETTING"), "42");
+    ::unsetenv("VELMORA_TEST_SETTING");
+    EXPECT_EQ(RunSetting("VELMORA_TEST_SETTING"), nullptr);
+    EXPECT_EQ(RunSetting(nullptr), nullptr);
+    EXPECT_GT(CurrentTimeSeconds(), 1600000000);   // after 2020: a real clock, not 0
+}
+
+}  // namespace
