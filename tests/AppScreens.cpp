@@ -1,0 +1,291 @@
+// The screen state machine on the recording platform: each screen's keys and their effects in
+// order, the movie round trip and the sound cues of the screens.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "AppCalls.h"
+#include "AppPictures.h"
+#include "app/Drawing.h"
+#include "app/Screens.h"
+#include "app/Sound.h"
+#include "app/Startup.h"
+#include "platform/Script.h"
+#include "platform/recording/Recording.h"
+#include "sim/Player.h"
+
+namespace {
+
+class Screens : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetRecordingPlatform();
+        displayHandle = StartFramework("Velmora");
+        RegisterDrawCallback(DrawFrame);
+        RegisterLogicCallback(GameLogic);
+        RegisterKeyDownCallback(OnKeyDown);
+        RegisterActivateCallback(OnActivate);
+        RegisterSuspendCallback(OnSuspend);
+        SwitchDisplayMode(16, 0);
+        standIns.Install();
+        Enter(MainMenu, 0);
+        chosenVehicle = 0;
+        levelNumber = 1;
+        movieActive = 0;
+        ClearRecording();
+    }
+
+    void TearDown() override
+    {
+        StandInPictures::Uninstall();
+        ResetRecordingPlatform();
+    }
+
+    static void Enter(ScreenState state, int index)
+    {
+        screenState = state;
+        menuIndex = index;
+    }
+
+    // The first pixel of the presented frame (16-bit modes).
+    static uint16_t PresentedColour()
+    {
+        return static_cast<uint16_t>(recordedFrontBuffer[0] | (recordedFrontBuffer[1] << 8));
+    }
+
+    static bool DisplayPaletteIs(const Picture& picture)
+    {
+        return std::memcmp(recordedDisplayPalette, picture.palette, sizeof picture.palette) == 0;
+    }
+
+    StandInPictures standIns;
+};
+
+// Keys whose whole effect is on the screen values: no mode, palette, sound or quit.
+struct KeyCase {
+    const char* name;
+    ScreenState state;
+    int index;
+    int movie;
+    int scanCode;
+    ScreenState expectedState;
+    int expectedIndex;
+};
+
+class KeyTable : public Screens, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTable, MovesTheHighlightOrTheScreenOnly)
+{
+    const KeyCase& c = GetParam();
+    Enter(c.state, c.index);
+    movieActive = c.movie;
+    DeliverKeyDown(c.scanCode);
+    EXPECT_EQ(screenState, c.expectedState);
+    EXPECT_EQ(menuIndex, c.expectedIndex);
+    EXPECT_EQ(RecordedEffects(), Effects{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTable,
+    testing::Values(
+        KeyCase{"StartupAnyKey", Startup, 0, 0, scanA, MainMenu, 0},
+        KeyCase{"StartupEsc", Startup, 0, 0, scanEsc, MainMenu, 0},
+        KeyCase{"MenuUpWraps", MainMenu, 0, 0, scanUp, MainMenu, 2},
+        KeyCase{"MenuUp", MainMenu, 2, 0, scanUp, MainMenu, 1},
+        KeyCase{"MenuDownWraps", MainMenu, 2, 0, scanDown, MainMenu, 0},
+        KeyCase{"MenuDown", MainMenu, 0, 0, scanDown, MainMenu, 1},
+        KeyCase{"MenuOtherKey", MainMenu, 1, 0, scanLeft, MainMenu, 1},
+        KeyCase{"MenuEsc", MainMenu, 1, 0, scanEsc, ExitScreen, 0},
+        KeyCase{"MenuEnterExit", MainMenu, 2, 0, scanEnter, ExitScreen, 0},
+        KeyCase{"MenuWhileMovieEsc", MainMenu, 1, 1, scanEsc, MainMenu, 1},
+        KeyCase{"MenuWhileMovieEnter", MainMenu, 0, 1, scanEnter, MainMenu, 0},
+        KeyCase{"MenuWhileMovieDown", MainMenu, 0, 1, scanDown, MainMenu, 0},
+        KeyCase{"VehicleLeftWraps", VehicleSelect, 0, 0, scanLeft, VehicleSelect, 3},
+        KeyCase{"VehicleLeft", VehicleSelect, 2, 0, scanLeft, VehicleSelect, 1},
+        KeyCase{"VehicleRightWraps", VehicleSelect, 3, 0, scanRight, VehicleSelect, 0},
+        KeyCase{"VehicleRight", VehicleSelect, 1, 0, scanRight, VehicleSelect, 2},
+        KeyCase{"VehicleUpIgnored", VehicleSelect, 2, 0, scanUp, VehicleSelect, 2},
+        KeyCase{"MovieLaunchIgnoresKeys", MovieLaunch, 0, 1, scanEsc, MovieLaunch, 0},
+        KeyCase{"RaceDrivingKey", Race, 0, 0, scanUp, Race, 0},
+        KeyCase{"RaceEnter", Race, 0, 0, scanEnter, Race, 0},
+        KeyCase{"UnusedStateIgnoresKeys", Unused4, 0, 0, scanEnter, Unused4, 0}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// The platform sends one key-down per press; the menu must not read the key table as well.
+TEST_F(Screens, HoldingAKeyMovesTheHighlightOnce)
+{
+    QueueKeyDown(scanDown);
+    RunRecordedPasses(10);
+    EXPECT_EQ(IsKeyDown(scanDown), 1);
+    EXPECT_EQ(menuIndex, 1);
+    QueueKeyUp(scanDown);
+    QueueKeyDown(scanDown);
+    RunRecordedPasses(3);
+    EXPECT_EQ(menuIndex, 2);
+}
+
+TEST_F(Screens, MenuEntryZeroOpensTheSelectionIn8BitsWithItsSources)
+{
+    DeliverKeyDown(scanEnter);
+    EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "sound WAVE\\SELECT.WAV 2001"}));
+    EXPECT_EQ(screenState, VehicleSelect);
+    EXPECT_EQ(menuIndex, 0);
+    EXPECT_TRUE(DisplayPaletteIs(standIns[pictureTexturesB]));
+    EXPECT_EQ(backgroundPixels, standIns[pictureChoose].pixels);
+    EXPECT_EQ(backgroundRowBytes, standIns[pictureChoose].rowBytes);
+    EXPECT_EQ(textureSlots[0], standIns[pictureTexturesB].pixels);
+}
+
+TEST_F(Screens, EscOnTheSelectionReturnsToTheMenuIn16Bits)
+{
+    SwitchDisplayMode(8, 0);
+    Enter(VehicleSelect, 3);
+    ClearRecording();
+    DeliverKeyDown(scanEsc);
+    EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "loop"}));
+    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(menuIndex, 0);
+}
+
+// The movie program is missing (the recording platform's default): the game waits windowed,
+// drawing nothing and taking no keys, until the player activates its window again.
+TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
+{
+    Enter(MainMenu, 1);
+    DeliverKeyDown(scanEnter);
+    EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 window", "stop"}));
+    EXPECT_EQ(screenState, MovieLaunch);
+    EXPECT_EQ(movieActive, 1);
+
+    ClearRecording();
+    RunRecordedPasses(1);
+    EXPECT_EQ(RecordedEffects(), (Effects{"program MOVIE.EXE 5"}));
+    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(menuIndex, 0);
+    EXPECT_EQ(movieActive, 1);
+
+    ClearRecording();
+    int pass = RecordedPass();
+    std::string script = std::to_string(pass + 1) + " activate 0\n" + std::to_string(pass + 2) + " down Esc\n" +
+                         std::to_string(pass + 3) + " activate 1\n";
+    LoadScriptFromMemory(script.data(), static_cast<int>(script.size()), "movie script");
+    RunRecordedPasses(2);
+    EXPECT_EQ(RecordedEffects(), (Effects{"activate 0"}));
+    EXPECT_EQ(screenState, MainMenu);   // Esc while away did nothing
+    EXPECT_EQ(movieActive, 1);
+    EXPECT_EQ(PresentedColour(), 0);    // nothing drawn into the window while away
+
+    ClearRecording();
+    RunRecordedPasses(1);
+    EXPECT_EQ(RecordedEffects(), (Effects{"activate 1", "mode 16 full", "loop"}));
+    EXPECT_EQ(movieActive, 0);
+    EXPECT_EQ(RecordedWindowed(), 0);
+    EXPECT_EQ(PresentedColour(), StandInColour(pictureMain1));
+    DeliverKeyDown(scanEsc);
+    EXPECT_EQ(screenState, ExitScreen);
+}
+
+TEST_F(Screens, WinnerShowsTwoPagesThenReturnsToTheMenu)
+{
+    Enter(Winner, 0);
+    RunRecordedPasses(1);
+    EXPECT_EQ(PresentedColour(), StandInColour(pictureWinner));
+
+    DeliverKeyDown(scanA);
+    EXPECT_EQ(RecordedEffects(), (Effects{"sound WAVE\\WINNER.WAV 1"}));
+    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(menuIndex, 1);
+    RunRecordedPasses(1);
+    EXPECT_EQ(PresentedColour(), StandInColour(picturePreis));
+
+    ClearRecording();
+    DeliverKeyDown(scanA);
+    EXPECT_EQ(RecordedEffects(), (Effects{"stop", "loop"}));
+    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(menuIndex, 0);
+}
+
+TEST_F(Screens, ResultScreensReturnToASilentMenu)
+{
+    for (ScreenState state : {NotGood, Loser}) {
+        Enter(state, 0);
+        ClearRecording();
+        DeliverKeyDown(scanEnter);
+        EXPECT_EQ(RecordedEffects(), (Effects{"stop", "loop"})) << state;
+        EXPECT_EQ(screenState, MainMenu) << state;
+        EXPECT_EQ(menuIndex, 0) << state;
+    }
+}
+
+TEST_F(Screens, NextLevelRaisesTheLevelAndStartsItsRaceIn8Bits)
+{
+    Enter(NextLevel, 0);
+    levelNumber = 2;
+    chosenVehicle = 2;
+    player.vehicle = 0;
+    player.segment = 40;
+    DeliverKeyDown(scanA);
+    // StartRace cuts the sound and plays the level loop itself; the key handler does it again.
+    EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "stop", "loop", "stop", "loop"}));
+    EXPECT_EQ(levelNumber, 3);
+    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(menuIndex, 0);
+    ASSERT_NE(RecordedCurrentMode(), nullptr);
+    EXPECT_EQ(RecordedCurrentMode()->bitsPerPixel, 8);
+    EXPECT_EQ(RecordedWindowed(), 0);
+    EXPECT_TRUE(DisplayPaletteIs(standIns[pictureTexturesB]));
+    EXPECT_EQ(backgroundPixels, standIns[pictureBackground].pixels);
+    EXPECT_EQ(textureSlots[0], standIns[pictureTexturesA].pixels);
+    EXPECT_EQ(player.vehicle, 2);   // the race was started: the chosen vehicle, at the start piece
+    EXPECT_EQ(player.segment, 2);
+}
+
+TEST_F(Screens, ANewGameAfterALostOneStartsAtLevelOne)
+{
+    Enter(Loser, 0);
+    levelNumber = 4;
+    DeliverKeyDown(scanEnter);   // back to the menu
+    DeliverKeyDown(scanEnter);   // entry 0: the selection
+    DeliverKeyDown(scanRight);
+    DeliverKeyDown(scanRight);
+    ClearRecording();
+    DeliverKeyDown(scanEnter);
+    // The selection already runs in 8 bits: no mode set before the race.
+    EXPECT_EQ(RecordedEffects(), (Effects{"palette", "realize", "stop", "loop", "loop"}));
+    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(levelNumber, 1);
+    EXPECT_EQ(chosenVehicle, 2);
+    EXPECT_EQ(menuIndex, 0);
+    EXPECT_EQ(backgroundPixels, standIns[pictureBackground].pixels);
+    EXPECT_EQ(textureSlots[0], standIns[pictureTexturesA].pixels);
+}
+
+TEST_F(Screens, EscInTheRaceReturnsToTheMenuAndKeepsTheSound)
+{
+    SwitchDisplayMode(8, 0);
+    Enter(Race, 0);
+    ClearRecording();
+    DeliverKeyDown(scanEsc);
+    EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full"}));
+    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(menuIndex, 0);
+}
+
+// The farewell is synchronous: it has ended before the quit is requested.
+TEST_F(Screens, ExitScreenPlaysTheFarewellToItsEndBeforeTheQuit)
+{
+    Enter(ExitScreen, 0);
+    DeliverKeyDown(scanA);
+    EXPECT_EQ(RecordedEffects(), (Effects{"stop", "sound WAVE\\EXIT.WAV 0", "quit"}));
+    EXPECT_EQ(RecordedQuitRequested(), 1);
+}
+
+TEST_F(Screens, EveryLoopSlotOnlyStopsTheSound)
+{
+    for (int slot : {-1, 0, 4, menuLoopSlot, backgroundLoopCount}) PlayBackgroundLoop(slot);
+    EXPECT_EQ(RecordedEffects(), (Effects{"loop", "loop", "loop", "loop", "loop"}));
+}
+
+}  // namespace
