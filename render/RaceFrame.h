@@ -17,3 +17,13 @@ void FreeWorkBuffers();
 void RaceFrame();
 void InstanceMesh(const Mesh* source, const Vec3& offset);
 void OrientMesh(int opponent, const Mesh* mesh);
+
+// The steps of a race frame, for the frame itself and for measuring its drawing work.
+// Appends the start/finish beam at the first listed start or end piece (at most one).
+void AppendBeamEntry();
+// Appends the three parts of opponent (0..5) when it is on one of the three visible segments.
+void AppendOpponentEntries(int opponent);
+// Instances every listed mesh and enters its polygons into the edge tables.
+void EnterDrawList();
+// The speed and health bars, appended to the span list.
+void AddRaceBars();

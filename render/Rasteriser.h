@@ -38,6 +38,27 @@ struct Span {
     int32_t uStep, vStep;    // per pixel, scaled by 65535
 };
 
+constexpr int edgeFractionBits = 16;          // edge x: 16.16 fixed point
+constexpr double edgeOne = 65536.0;           // one pixel in edge x
+constexpr double texelScale = 65535.0;        // span texture coordinates: not 65536, so the
+                                              // far edge of a tile never wraps to the next
+
+// Truncation toward zero to 32 bits that saturates instead of overflowing (and gives 0 for
+// not-a-number): for fixed-point values that only degenerate geometry drives out of range.
+inline int32_t TruncToInt32(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
 constexpr int edgeCapacity = 50000;
 constexpr int surfaceCapacity = 50000;
 constexpr int spanCapacity = 200000;   // plus one record for the end marker
@@ -47,9 +68,19 @@ constexpr int32_t spanEndMarker = -1;  // x of the record after the last span
 extern Span spans[spanCapacity + 1];
 extern Span* spanEnd;                  // the end marker after ScanEdges and the bars
 
+extern int32_t edgesInUse;      // edge records filled since ResetRasterAllocators
+extern int32_t surfacesInUse;   // surface records filled, at most surfaceCapacity
+// Polygons refused since start-up because the edge table could not take all their edges
+// (a half-entered polygon would break the balance of its surface on every line).
+extern int32_t edgeOverflowCount;
+extern int32_t spanOverflowCount;   // spans that overwrote the last record of a full table
+
 void ClearEdgeLists();
 // Sets the edge and surface allocators back to their first records.
 void ResetRasterAllocators();
 void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
                      const MeshPolygon& corners);
 void ScanEdges();
+// The record for the next span at spanEnd, which moves past it; when the table is full, the
+// last record again. The caller fills it and writes the end marker after its last span.
+Span* NextSpan();

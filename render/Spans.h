@@ -12,3 +12,12 @@ void DrawSpansRace(DrawingSurface* surface);
 void DrawSpansPreview(DrawingSurface* surface);
 void AddBarSpans(int top, int left, double length, int fillColour, int restColour,
                  double fullScale, double value);
+
+// One textured span of count pixels from dest: texel (U >> 16, V >> 16) of the 64 x 64 tile,
+// U and V stepping by uStep and vStep per pixel, row and column held inside the tile.
+// DrawTexturedSpan skips the clamping when both ends of the span lie inside the tile;
+// DrawTexturedSpanReference is the plain per-pixel loop it must agree with.
+void DrawTexturedSpan(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
+                      int32_t uStep, int32_t vStep);
+void DrawTexturedSpanReference(uint8_t* dest, int count, const uint8_t* texture, int32_t u,
+                               int32_t v, int32_t uStep, int32_t vStep);

@@ -1,0 +1,176 @@
+// The view pyramid's four side planes and the clipper. Clipping runs in world space (the
+// frame of the player's position), before projection, so whatever survives lies in front of
+// the eye.
+#include <cmath>
+
+#include "render/Camera.h"
+#include "render/Pipeline.h"
+#include "sim/Player.h"
+
+ClipPlane frustumPlanes[frustumPlaneCount];   // left, right, bottom, top; rebuilt each frame
+int32_t clipOverflowCount = 0;
+
+namespace {
+
+constexpr double planeInset = 0.0001;        // every plane passes this far in front of the eye
+constexpr double backFaceThreshold = -0.01;  // unnormalised: rejects edge-on faces only nearby
+
+constexpr int leftPlane = 0, rightPlane = 1, bottomPlane = 2, topPlane = 3;
+
+Vec3 Point(const MeshVertex* vertex)
+{
+    return {vertex->x, vertex->y, vertex->z};
+}
+
+}  // namespace
+
+ClipPlane SetWorldClipPlane(const Vec3& viewNormal)
+{
+    ClipPlane plane;
+    plane.normal = TransformVectorTransposed(viewOrientation, viewNormal);
+    plane.distance = Dot(player.position, plane.normal) + planeInset;
+    return plane;
+}
+
+void SetUpFrustum()
+{
+    // Half angles of the view: atan(1) horizontally, atan(4/3) vertically for 640 x 480. They
+    // go through the whole-degree tables like every other angle (45 and 53 degrees).
+    double halfWidth = std::atan(2 / fieldOfView * projScale / xScreenScale);
+    int index = DegreeIndex(halfWidth);
+    double s = sinTable[index], c = cosTable[index];
+    frustumPlanes[leftPlane] = SetWorldClipPlane({s, 0, c});
+    frustumPlanes[rightPlane] = SetWorldClipPlane({-s, 0, c});
+
+    double halfHeight = std::atan(2 / fieldOfView * projScale / yScreenScale);
+    index = DegreeIndex(halfHeight);
+    s = sinTable[index];
+    c = cosTable[index];
+    frustumPlanes[bottomPlane] = SetWorldClipPlane({0, s, c});
+    frustumPlanes[topPlane] = SetWorldClipPlane({0, -s, c});
+}
+
+bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
+{
+    const MeshVertex* corner = polygon->vertices[0];
+    Vec3 fromEye = {corner->x - player.position.x, corner->y - player.position.y,
+                    corner->z - player.position.z};
+    return Dot(fromEye, normal) < backFaceThreshold;
+}
+
+// Clips the n corners of in against plane into out, which holds at most capacity corners.
+// Corners keep their order; a crossing edge gets a new corner from clipVertexPool (never
+// cached: projIndex -2) with whole-number texture coordinates truncated toward zero.
+// Returns the number of corners written, or -1 when out or the pool would overflow.
+static int ClipCorners(int n, MeshVertex* const* inVertices, const double (*inTex)[2],
+                const ClipPlane& plane, MeshVertex** outVertices, double (*outTex)[2],
+                int capacity)
+{
+    if (n <= 0) {
+        return 0;
+    }
+    int count = 0;
+    double curDot = Dot(Point(inVertices[0]), plane.normal);
+    bool curIn = curDot >= plane.distance;
+    for (int i = 0; i < n; ++i) {
+        int next = i + 1 < n ? i + 1 : 0;
+        if (curIn) {
+            if (count == capacity) {
+                return -1;
+            }
+            outVertices[count] = inVertices[i];
+            outTex[count][0] = inTex[i][0];
+            outTex[count][1] = inTex[i][1];
+            ++count;
+        }
+        double nextDot = Dot(Point(inVertices[next]), plane.normal);
+        bool nextIn = nextDot >= plane.distance;
+        if (curIn != nextIn) {
+            if (count == capacity || clipVertexCount >= clipVertexCapacity) {
+                return -1;
+            }
+            double t = (plane.distance - curDot) / (nextDot - curDot);
+            const MeshVertex* a = inVertices[i];
+            const MeshVertex* b = inVertices[next];
+            MeshVertex* created = &clipVertexPool[clipVertexCount++];
+            created->x = a->x + (b->x - a->x) * t;
+            created->y = a->y + (b->y - a->y) * t;
+            created->z = a->z + (b->z - a->z) * t;
+            created->projIndex = -2;
+            outVertices[count] = created;
+            outTex[count][0] = std::trunc(inTex[i][0] + (inTex[next][0] - inTex[i][0]) * t);
+            outTex[count][1] = std::trunc(inTex[i][1] + (inTex[next][1] - inTex[i][1]) * t);
+            ++count;
+        }
+        curDot = nextDot;
+        curIn = nextIn;
+    }
+    return count;
+}
+
+bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out)
+{
+    out->vertexCount = 0;
+    if (in->vertexCount < 0 || in->vertexCount > maxPolygonCorners) {
+        return false;
+    }
+    int count = ClipCorners(in->vertexCount, in->vertices, in->texCoords, plane, out->vertices,
+                            out->texCoords, maxPolygonCorners);
+    if (count < 0) {
+        ++clipOverflowCount;
+        return false;
+    }
+    out->vertexCount = count;
+    return count >= 3;
+}
+
+bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
+{
+    static ClipPolygon a, b;   // the two temporaries; clipping runs on one thread
+    out->vertexCount = 0;
+    if (in->vertexCount < 3 || in->vertexCount > maxPolygonCorners) {
+        return false;
+    }
+    // Left into A, A right into B, B bottom into A, A top into out; stop at the first clip
+    // that leaves fewer than 3 corners.
+    int count = ClipCorners(in->vertexCount, in->vertices, in->texCoords,
+                            frustumPlanes[leftPlane], a.vertices, a.texCoords,
+                            clipPolygonCapacity);
+    a.vertexCount = count;
+    const ClipPolygon* from[3] = {&a, &b, &a};
+    ClipPolygon* to[3] = {&b, &a, out};
+    for (int step = 0; step < 3 && count >= 3; ++step) {
+        count = ClipCorners(from[step]->vertexCount, from[step]->vertices, from[step]->texCoords,
+                            frustumPlanes[step + 1], to[step]->vertices, to[step]->texCoords,
+                            clipPolygonCapacity);
+        to[step]->vertexCount = count;
+    }
+    if (count < 0) {
+        ++clipOverflowCount;
+    }
+    if (count < 3) {
+        out->vertexCount = 0;
+        return false;
+    }
+    return true;
+}
+
+bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out)
+{
+    static ClipPolygon wide;
+    out->vertexCount = 0;
+    if (!ClipToFrustumWide(in, &wide)) {
+        return false;
+    }
+    if (wide.vertexCount > maxPolygonCorners) {
+        ++clipOverflowCount;
+        return false;
+    }
+    for (int j = 0; j < wide.vertexCount; ++j) {
+        out->vertices[j] = wide.vertices[j];
+        out->texCoords[j][0] = wide.texCoords[j][0];
+        out->texCoords[j][1] = wide.texCoords[j][1];
+    }
+    out->vertexCount = wide.vertexCount;
+    return true;
+}

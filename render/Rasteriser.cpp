@@ -1,0 +1,403 @@
+// The sorted-span rasteriser. Polygons enter as edges in per-scan-line lists and one Surface
+// each; ScanEdges walks the lines, keeps the crossing edges sorted by x and the surfaces that
+// cover the current pixel in a stack sorted by 1/z, and emits a span whenever the front
+// surface changes. No depth is stored per pixel: visibility costs one test per edge crossing.
+#include "render/Rasteriser.h"
+
+#include <cmath>
+#include <utility>
+
+// Edge and surface records, reused every frame from the first record on. The surface
+// allocation stays on the last record once the table is full (later polygons overwrite it,
+// which keeps every edge's surface valid); a polygon whose edges do not all fit is refused.
+static Edge edges[edgeCapacity];
+static Surface surfaces[surfaceCapacity];
+int32_t edgesInUse = 0;
+int32_t surfacesInUse = 0;
+int32_t edgeOverflowCount = 0;
+int32_t spanOverflowCount = 0;
+
+// The span list of the frame, ended by a record whose x is spanEndMarker. The extra record
+// past spanCapacity is room for the marker of a full list.
+Span spans[spanCapacity + 1] = {{spanEndMarker, 0, 0, 0, 0, 0, 0, 0}};
+Span* spanEnd = spans;
+
+namespace {
+
+// newEdges[y]: the edges whose first line is y, sorted by x, ended by maxEdge.
+// removeEdges[y]: the edges whose last line is y, linked by nextRemove, ended by null.
+Edge* newEdges[scanLineRows];
+Edge* removeEdges[scanLineRows];
+
+Edge maxEdge;    // x = the largest 32-bit value: ends every new-edge list
+Edge edgeHead;   // the ends of the active edge list, left of and right of every pixel
+Edge edgeTail;
+Surface backgroundSurface;   // bottom of the surface stack; its next is the front surface
+
+constexpr int32_t pixelRoundUp = 0xFFFF;         // to the first pixel at or right of an edge
+constexpr double backgroundZInv = -999999.0;     // every polygon lies in front of it
+
+int ScanLineCount()
+{
+    int lines = static_cast<int>(viewHeight);
+    return lines < 0 ? 0 : (lines > scanLineRows ? scanLineRows : lines);
+}
+
+[[maybe_unused]] const bool edgeListsReady = [] {
+    maxEdge.x = INT32_MAX;
+    for (int y = 0; y < scanLineRows; ++y) {
+        newEdges[y] = &maxEdge;
+        removeEdges[y] = nullptr;
+    }
+    return true;
+}();
+
+// Clamps a screen point to the pixel centres' range, -0.5 .. size - 0.5 (not-a-number to the
+// low end), in place: later polygons sharing the point see the clamped value.
+void ClampPoint(ScreenPoint* point, double maxX, double maxY)
+{
+    if (!(point->x >= -0.5)) {
+        point->x = -0.5;
+    } else if (point->x > maxX) {
+        point->x = maxX;
+    }
+    if (!(point->y >= -0.5)) {
+        point->y = -0.5;
+    } else if (point->y > maxY) {
+        point->y = maxY;
+    }
+}
+
+void InsertNewEdge(Edge* edge, int top)
+{
+    Edge** link = &newEdges[top];
+    while ((*link)->x < edge->x) {   // before any edge of equal x
+        link = &(*link)->next;
+    }
+    edge->next = *link;
+    *link = edge;
+}
+
+double ZInv(const Surface* surface, double fx, double fy)
+{
+    return surface->zinv00 + surface->zinvStepX * fx + surface->zinvStepY * fy;
+}
+
+int32_t FirstPixel(int32_t x)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(x) + pixelRoundUp) >> edgeFractionBits);
+}
+
+}  // namespace
+
+void ClearEdgeLists()
+{
+    int lines = ScanLineCount();
+    for (int y = 0; y < lines; ++y) {
+        newEdges[y] = &maxEdge;
+        removeEdges[y] = nullptr;
+    }
+}
+
+void ResetRasterAllocators()
+{
+    edgesInUse = 0;
+    surfacesInUse = 0;
+}
+
+Span* NextSpan()
+{
+    if (spanEnd < spans + spanCapacity) {
+        return spanEnd++;
+    }
+    ++spanOverflowCount;
+    return &spans[spanCapacity - 1];
+}
+
+void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
+                     const MeshPolygon& corners)
+{
+    int n = polygon.vertexCount;
+    if (n < 0 || n > maxPolygonCorners) {
+        return;
+    }
+    double maxX = viewWidth - 0.5;
+    double maxY = ScanLineCount() - 0.5;
+    int rowOf[maxPolygonCorners];   // first scan line at or below each corner
+    for (int i = 0; i < n; ++i) {
+        ClampPoint(polygon.points[i], maxX, maxY);
+        rowOf[i] = static_cast<int>(std::ceil(polygon.points[i]->y));
+    }
+    int needed = 0;
+    for (int i = 0; i < n; ++i) {
+        needed += rowOf[i] != rowOf[i + 1 < n ? i + 1 : 0];
+    }
+    if (edgesInUse + needed > edgeCapacity) {
+        ++edgeOverflowCount;
+        return;
+    }
+
+    Surface* surface = &surfaces[surfacesInUse < surfaceCapacity ? surfacesInUse
+                                                                  : surfaceCapacity - 1];
+    for (int i = 0; i < n; ++i) {
+        int next = i + 1 < n ? i + 1 : 0;
+        int top = rowOf[i];
+        int bottom = rowOf[next];
+        if (bottom == top) {
+            continue;   // crosses no scan line
+        }
+        double xi = polygon.points[i]->x, yi = polygon.points[i]->y;
+        double xn = polygon.points[next]->x, yn = polygon.points[next]->y;
+        double ui = corners.texCoords[i][0], vi = corners.texCoords[i][1];
+        double un = corners.texCoords[next][0], vn = corners.texCoords[next][1];
+        Edge* edge = &edges[edgesInUse++];
+        double slope, x;
+        if (bottom < top) {
+            // Runs upward: the polygon begins here as a line is walked left to right.
+            std::swap(top, bottom);
+            slope = (xi - xn) / (yi - yn);
+            edge->uStep = std::trunc(ui - un) / (yi - yn);
+            edge->vStep = std::trunc(vi - vn) / (yi - yn);
+            edge->u = un;
+            edge->v = vn;
+            x = xn + (top - yn) * slope;
+            edge->leading = 1;
+        } else {
+            slope = (xn - xi) / (yn - yi);
+            edge->uStep = std::trunc(un - ui) / (yn - yi);
+            edge->vStep = std::trunc(vn - vi) / (yn - yi);
+            edge->u = ui;
+            edge->v = vi;
+            x = xi + (top - yi) * slope;
+            edge->leading = 0;
+        }
+        edge->x = TruncToInt32(x * edgeOne);
+        edge->xStep = TruncToInt32(slope * edgeOne);
+        edge->topY = top;
+        edge->surface = surface;
+        InsertNewEdge(edge, top);
+        edge->nextRemove = removeEdges[bottom - 1];
+        removeEdges[bottom - 1] = edge;
+    }
+
+    // 1/z on the screen of the plane Dot(normal, q) = distance under the projection.
+    double d = 1 / plane.distance;
+    surface->state = 0;
+    surface->material = currentMaterial;
+    surface->zinvStepX = plane.normal.x * d * projScaleInv * (fieldOfView / 2);
+    surface->zinvStepY = -plane.normal.y * d * projScaleInv * (fieldOfView / 2);
+    surface->zinv00 = plane.normal.z * d - xCenter * surface->zinvStepX -
+                      yCenter * surface->zinvStepY;
+    if (surfacesInUse < surfaceCapacity) {
+        ++surfacesInUse;
+    }
+}
+
+namespace {
+
+double TexU(const Edge* edge, int y)
+{
+    return edge->u + (y - edge->topY) * edge->uStep;
+}
+
+double TexV(const Edge* edge, int y)
+{
+    return edge->v + (y - edge->topY) * edge->vStep;
+}
+
+// Texture start and steps of a span of surface, from its two edges on this line: the leading
+// edge left of current and the trailing edge that closes it (current itself when closing).
+// The mapping is affine along the span.
+void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing,
+                    int y)
+{
+    const Edge* left = nullptr;
+    for (const Edge* e = current->prev; e != nullptr; e = e->prev) {
+        if (e->surface == surface && e->leading) {
+            left = e;
+            break;
+        }
+    }
+    const Edge* right = closing ? current : nullptr;
+    if (!closing && left != nullptr) {
+        for (const Edge* e = left->next; e != nullptr; e = e->next) {
+            if (e->surface == surface && !e->leading) {
+                right = e;
+                break;
+            }
+        }
+    }
+    if (left == nullptr || right == nullptr) {
+        // Edges of one polygon reached the list out of order: the coordinates of the edge
+        // that was found, without steps. Nothing in the walk depends on them.
+        const Edge* found = left != nullptr ? left : right;
+        span->u = found ? TruncToInt32(TexU(found, y) * texelScale) : 0;
+        span->v = found ? TruncToInt32(TexV(found, y) * texelScale) : 0;
+        span->uStep = 0;
+        span->vStep = 0;
+        return;
+    }
+    double uL = TexU(left, y), vL = TexV(left, y);
+    double uR = TexU(right, y), vR = TexV(right, y);
+    int64_t w = (static_cast<int64_t>(right->x) - left->x) >> edgeFractionBits;
+    double k = 1.0 / static_cast<double>(w + 1);
+    double a = (surface->visibleStart - ((left->x >> edgeFractionBits) + 1)) * k;
+    span->u = TruncToInt32((a * (uR - uL) + uL) * texelScale);
+    span->uStep = TruncToInt32((uR - uL) * k * texelScale);
+    span->v = TruncToInt32((a * (vR - vL) + vL) * texelScale);
+    span->vStep = TruncToInt32((vR - vL) * k * texelScale);
+}
+
+void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count, const Edge* current,
+              bool closing)
+{
+    Span* span = NextSpan();
+    span->x = x0;
+    span->y = y;
+    span->count = count;
+    span->material = surface->material;
+    if (surface->material == 0) {
+        span->u = span->v = span->uStep = span->vStep = 0;
+        return;
+    }
+    SetSpanTexture(span, surface, current, closing, y);
+}
+
+void LinkBefore(Surface* surface, Surface* behind)
+{
+    surface->next = behind;
+    surface->prev = behind->prev;
+    behind->prev->next = surface;
+    behind->prev = surface;
+}
+
+void CrossLeadingEdge(const Edge* edge, int y, double fy)
+{
+    Surface* surface = edge->surface;
+    if (++surface->state != 1) {
+        return;
+    }
+    double fx = edge->x / edgeOne;
+    double z1 = ZInv(surface, fx, fy);
+    Surface* front = backgroundSurface.next;
+    if (front == &backgroundSurface || z1 >= ZInv(front, fx, fy)) {
+        // In front (ties go to the surface that arrives): the old front ends here.
+        int32_t px = FirstPixel(edge->x);
+        if (px - front->visibleStart > 0) {
+            EmitSpan(front, y, front->visibleStart, px - front->visibleStart, edge, false);
+        }
+        surface->visibleStart = px;
+        LinkBefore(surface, front);
+        return;
+    }
+    // Hidden: slot it in by depth; the background ends the search.
+    Surface* behind = front->next;
+    while (behind != &backgroundSurface && !(z1 >= ZInv(behind, fx, fy))) {
+        behind = behind->next;
+    }
+    LinkBefore(surface, behind);
+}
+
+void CrossTrailingEdge(const Edge* edge, int y)
+{
+    Surface* surface = edge->surface;
+    if (--surface->state != 0) {
+        return;
+    }
+    if (backgroundSurface.next == surface) {   // the front surface; the background when alone
+        int32_t px = FirstPixel(edge->x);
+        if (px - surface->visibleStart > 0) {
+            EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge, true);
+        }
+        surface->next->visibleStart = px;   // the surface behind resumes here
+    }
+    surface->prev->next = surface->next;
+    surface->next->prev = surface->prev;
+}
+
+void MergeNewEdges(int y)
+{
+    Edge* p = &edgeHead;
+    for (Edge* edge = newEdges[y]; edge != &maxEdge;) {
+        Edge* following = edge->next;
+        while (p->next != &edgeTail && edge->x > p->next->x) {
+            p = p->next;
+        }
+        edge->next = p->next;
+        edge->prev = p;
+        p->next->prev = edge;
+        p->next = edge;
+        p = edge;
+        edge = following;
+    }
+}
+
+void RemoveEdges(int y)
+{
+    for (Edge* edge = removeEdges[y]; edge != nullptr; edge = edge->nextRemove) {
+        edge->prev->next = edge->next;
+        edge->next->prev = edge->prev;
+    }
+}
+
+// Steps every edge to the next line and restores the order by moving an edge that passed
+// its neighbour toward the head; edges move little, so this stays cheap.
+void AdvanceEdges()
+{
+    for (Edge* edge = edgeHead.next; edge != &edgeTail;) {
+        Edge* following = edge->next;
+        edge->x = static_cast<int32_t>(static_cast<uint32_t>(edge->x) +
+                                       static_cast<uint32_t>(edge->xStep));
+        while (edge->prev != &edgeHead && edge->x < edge->prev->x) {
+            Edge* passed = edge->prev;
+            passed->next = edge->next;
+            edge->next->prev = passed;
+            edge->prev = passed->prev;
+            edge->next = passed;
+            passed->prev->next = edge;
+            passed->prev = edge;
+        }
+        edge = following;
+    }
+}
+
+}  // namespace
+
+void ScanEdges()
+{
+    int lines = ScanLineCount();
+    edgeHead = {};
+    edgeHead.x = -pixelRoundUp;
+    edgeHead.leading = 1;
+    edgeHead.surface = &backgroundSurface;
+    edgeHead.next = &edgeTail;
+    edgeTail = {};
+    edgeTail.x = TruncToInt32(viewWidth * edgeOne);
+    edgeTail.leading = 0;
+    edgeTail.surface = &backgroundSurface;
+    edgeTail.prev = &edgeHead;
+    backgroundSurface = {};
+    backgroundSurface.zinv00 = backgroundZInv;
+    spanEnd = spans;
+
+    for (int y = 0; y < lines; ++y) {
+        double fy = y;
+        MergeNewEdges(y);
+        backgroundSurface.next = backgroundSurface.prev = &backgroundSurface;
+        backgroundSurface.state = 1;
+        backgroundSurface.visibleStart = 0;
+        for (Edge* edge = edgeHead.next;; edge = edge->next) {
+            if (edge->leading) {
+                CrossLeadingEdge(edge, y, fy);
+            } else {
+                CrossTrailingEdge(edge, y);
+            }
+            if (edge == &edgeTail) {
+                break;
+            }
+        }
+        RemoveEdges(y);
+        AdvanceEdges();
+    }
+    spanEnd->x = spanEndMarker;
+}

@@ -1,0 +1,185 @@
+// The span drawers: the last stage of both 3D screens. They write the span list, one palette
+// index per pixel, into the back buffer between the platform's begin and end of direct access.
+#include "render/Spans.h"
+
+#include <cstring>
+
+#include "app/Drawing.h"
+#include "platform/Platform.h"
+#include "render/Rasteriser.h"
+
+namespace {
+
+constexpr int textureSize = 64;                  // texels per tile row, rows per tile
+constexpr int textureLast = textureSize - 1;
+constexpr int textureMaterialSlots = 8;          // material m > 0 draws textureSlots[m mod 8]
+constexpr int64_t texelLimit = int64_t{textureSize} << edgeFractionBits;   // first U past a row
+constexpr int barRows = 10;
+
+// The part of a span that lies on the surface: first pixel, pixels skipped at the start (a
+// span left of column 0) and pixel count. False when nothing of it is on the surface.
+struct Run {
+    uint8_t* dest;
+    int32_t skip;
+    int32_t count;
+};
+
+bool CanDraw(const DrawingSurface* surface)
+{
+    return surface != nullptr && surface->bitsPerPixel == 8 && surface->pixels != nullptr &&
+           surface->rowBytes > 0;
+}
+
+bool ClipSpan(const DrawingSurface* surface, const Span& span, Run* run)
+{
+    if (span.y < 0 || span.y >= surface->height || span.count <= 0) {
+        return false;
+    }
+    int64_t width = surface->width < surface->rowBytes ? surface->width : surface->rowBytes;
+    int64_t x = span.x;
+    int64_t skip = x < 0 ? -x : 0;
+    x += skip;
+    int64_t count = span.count - skip;
+    if (x + count > width) {
+        count = width - x;
+    }
+    if (count <= 0) {
+        return false;
+    }
+    run->dest = surface->pixels + static_cast<int64_t>(span.y) * surface->rowBytes + x;
+    run->skip = static_cast<int32_t>(skip);
+    run->count = static_cast<int32_t>(count);
+    return true;
+}
+
+int32_t Wrap(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+void DrawTextured(const Span& span, const Run& run)
+{
+    const uint8_t* texture = textureSlots[span.material % textureMaterialSlots];
+    if (texture == nullptr) {
+        return;
+    }
+    int32_t u = Wrap(span.u + int64_t{run.skip} * span.uStep);
+    int32_t v = Wrap(span.v + int64_t{run.skip} * span.vStep);
+    DrawTexturedSpan(run.dest, run.count, texture, u, v, span.uStep, span.vStep);
+}
+
+// Draws the list; background and negative materials as the screen's drawer wants them.
+template <typename FlatSpan>
+void DrawSpanList(DrawingSurface* surface, FlatSpan drawFlat)
+{
+    if (!CanDraw(surface)) {
+        return;
+    }
+    for (int i = 0; i <= spanCapacity && spans[i].x != spanEndMarker; ++i) {
+        const Span& span = spans[i];
+        Run run;
+        if (!ClipSpan(surface, span, &run)) {
+            continue;
+        }
+        if (span.material > 0) {
+            DrawTextured(span, run);
+        } else {
+            drawFlat(span, run);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawTexturedSpanReference(uint8_t* dest, int count, const uint8_t* texture, int32_t u,
+                               int32_t v, int32_t uStep, int32_t vStep)
+{
+    uint32_t wrappedU = static_cast<uint32_t>(u), wrappedV = static_cast<uint32_t>(v);
+    for (int i = 0; i < count; ++i) {
+        // Texel column and row: the upper 16 bits, held inside the tile.
+        int32_t column = static_cast<int32_t>(wrappedU) >> edgeFractionBits;
+        int32_t row = static_cast<int32_t>(wrappedV) >> edgeFractionBits;
+        column = column < 0 ? 0 : (column > textureLast ? textureLast : column);
+        row = row < 0 ? 0 : (row > textureLast ? textureLast : row);
+        dest[i] = texture[row * textureSize + column];
+        wrappedU += static_cast<uint32_t>(uStep);
+        wrappedV += static_cast<uint32_t>(vStep);
+    }
+}
+
+void DrawTexturedSpan(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
+                      int32_t uStep, int32_t vStep)
+{
+    if (count <= 0) {
+        return;
+    }
+    // The coordinates are linear along the span: when both ends lie inside the tile, every
+    // pixel does, and the loop needs no clamping.
+    int64_t lastU = u + int64_t{count - 1} * uStep;
+    int64_t lastV = v + int64_t{count - 1} * vStep;
+    bool inside = u >= 0 && u < texelLimit && lastU >= 0 && lastU < texelLimit && v >= 0 &&
+                  v < texelLimit && lastV >= 0 && lastV < texelLimit;
+    if (!inside) {
+        DrawTexturedSpanReference(dest, count, texture, u, v, uStep, vStep);
+        return;
+    }
+    uint32_t wrappedU = static_cast<uint32_t>(u), wrappedV = static_cast<uint32_t>(v);
+    for (int i = 0; i < count; ++i) {
+        dest[i] = texture[((wrappedV >> edgeFractionBits) * textureSize) +
+                          (wrappedU >> edgeFractionBits)];
+        wrappedU += static_cast<uint32_t>(uStep);
+        wrappedV += static_cast<uint32_t>(vStep);
+    }
+}
+
+void DrawSpansRace(DrawingSurface* surface)
+{
+    DrawSpanList(surface, [](const Span& span, const Run& run) {
+        // Flat colours: the sky for the background, palette index -material otherwise.
+        int colour = span.material == 0 ? skyColour : static_cast<int>(0u - span.material);
+        std::memset(run.dest, static_cast<uint8_t>(colour), run.count);
+    });
+}
+
+void DrawSpansPreview(DrawingSurface* surface)
+{
+    DrawSpanList(surface, [](const Span& span, const Run& run) {
+        if (span.material < 0) {
+            std::memset(run.dest, static_cast<uint8_t>(span.material & 0xFF), run.count);
+            return;
+        }
+        // The background shows the selection picture, read in place from its own rows.
+        if (backgroundPixels == nullptr || backgroundRowBytes <= 0) {
+            return;
+        }
+        int64_t column = int64_t{span.x} + run.skip;
+        int64_t count = run.count;
+        if (column + count > backgroundRowBytes) {
+            count = backgroundRowBytes - column;
+        }
+        if (count > 0) {
+            std::memcpy(run.dest,
+                        backgroundPixels + int64_t{span.y} * backgroundRowBytes + column,
+                        static_cast<size_t>(count));
+        }
+    });
+}
+
+void AddBarSpans(int top, int left, double length, int fillColour, int restColour,
+                 double fullScale, double value)
+{
+    int32_t filled = value < 0 ? 0 : TruncToInt32(value / fullScale * length);
+    int32_t rest = TruncToInt32(length - filled);
+    if (filled > 0) {
+        for (int r = 0; r < barRows; ++r) {
+            *NextSpan() = {left, top + r, filled, -fillColour, 0, 0, 0, 0};
+        }
+    }
+    if (rest > 0) {
+        int32_t restLeft = TruncToInt32(static_cast<double>(left) + filled);
+        for (int r = 0; r < barRows; ++r) {
+            *NextSpan() = {restLeft, top + r, rest, -restColour, 0, 0, 0, 0};
+        }
+    }
+    spanEnd->x = spanEndMarker;
+}
