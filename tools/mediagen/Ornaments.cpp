@@ -24,40 +24,49 @@ void DrawConfetti(RgbImage& image, int pieces, uint32_t seed) {
     }
 }
 
-// The cup's outline: rim, bowl narrowing to the stem, stem, and a stepped foot.
-static std::vector<Point> TrophyOutline(float cx, float bottom, float h) {
+// Proportions of the cup, as fractions of its height.
+constexpr float cupRimHalf = 0.32f;     // half the width of the rim
+constexpr float cupBowlDepth = 0.5f;
+constexpr float cupStemHalf = 0.045f;
+constexpr float cupFootHalf = 0.2f;
+constexpr float cupPlinth = 0.14f;      // the dark block under the foot
+
+// The outline of bowl, stem and foot, right half first and then mirrored.
+static std::vector<Point> CupOutline(float cx, float bottom, float h) {
+    float rimY = bottom - h, footBottom = bottom - h * cupPlinth;
     std::vector<Point> right;
-    float rimY = bottom - h, bowlDepth = h * 0.5f, rimHalf = h * 0.32f;
     for (int i = 0; i <= 16; ++i) {
         float t = i / 16.0f;
-        right.push_back({cx + rimHalf * std::cos(t * pi / 2) * 0.85f + rimHalf * 0.15f * (1 - t) + h * 0.045f * t,
-                         rimY + bowlDepth * std::sin(t * pi / 2)});
+        float half = h * cupRimHalf * std::cos(t * pi / 2) * (1 - 0.15f * t) + h * cupStemHalf * t;
+        right.push_back({cx + half, rimY + h * cupBowlDepth * std::sin(t * pi / 2)});
     }
-    float stemTop = rimY + bowlDepth, footTop = bottom - h * 0.16f;
-    right.push_back({cx + h * 0.045f, footTop - h * 0.06f});
-    right.push_back({cx + h * 0.12f, footTop});
-    right.push_back({cx + h * 0.2f, footTop});
-    right.push_back({cx + h * 0.2f, bottom});
-    (void)stemTop;
+    right.push_back({cx + h * cupStemHalf, footBottom - h * 0.12f});
+    right.push_back({cx + h * 0.1f, footBottom - h * 0.05f});
+    right.push_back({cx + h * cupFootHalf, footBottom - h * 0.04f});
+    right.push_back({cx + h * cupFootHalf, footBottom});
     std::vector<Point> outline = right;
     for (auto p = right.rbegin(); p != right.rend(); ++p) outline.push_back({2 * cx - p->x, p->y});
     return outline;
 }
 
-void DrawTrophy(RgbImage& image, float centreX, float bottom, float height) {
-    Mask cup = MakeMask(image.width, image.height);
-    AddPolygon(cup, TrophyOutline(centreX, bottom, height));
-    float handleY = bottom - height * 0.8f;
-    for (float side : {-1.0f, 1.0f}) {   // handles: rings on both sides of the bowl
-        Mask ring = MakeMask(image.width, image.height);
-        AddEllipse(ring, centreX + side * height * 0.31f, handleY, height * 0.13f, height * 0.15f);
-        Mask hole = MakeMask(image.width, image.height);
-        AddEllipse(hole, centreX + side * height * 0.31f, handleY, height * 0.085f, height * 0.105f);
+static void AddHandles(Mask& cup, float cx, float bottom, float h) {
+    float y = bottom - h * 0.8f;
+    for (float side : {-1.0f, 1.0f}) {
+        Mask ring = MakeMask(cup.width, cup.height), hole = MakeMask(cup.width, cup.height);
+        AddEllipse(ring, cx + side * h * 0.31f, y, h * 0.13f, h * 0.15f);
+        AddEllipse(hole, cx + side * h * 0.31f, y, h * 0.085f, h * 0.105f);
         CutMask(ring, hole);
         UniteMask(cup, ring);
     }
-    float half = height * 0.4f;
-    auto gold = [&](int x, int y) {   // metal lit from the upper left: bright band left of middle
+}
+
+void DrawTrophy(RgbImage& image, float centreX, float bottom, float height) {
+    Mask cup = MakeMask(image.width, image.height);
+    AddPolygon(cup, CupOutline(centreX, bottom, height));
+    AddHandles(cup, centreX, bottom, height);
+    AddEllipse(cup, centreX, bottom - height * 0.28f, height * 0.07f, height * 0.035f);   // knot on the stem
+    float half = height * cupRimHalf;
+    auto gold = [&](int x, int y) {   // metal lit from the upper left: a bright band left of middle
         float u = (x - centreX) / half;
         float light = std::exp(-(u + 0.35f) * (u + 0.35f) * 6.0f) + 0.25f * std::exp(-(u - 0.6f) * (u - 0.6f) * 20.0f);
         float v = (y - (bottom - height)) / height;
@@ -66,6 +75,18 @@ void DrawTrophy(RgbImage& image, float centreX, float bottom, float height) {
     AddMask(image, BlurMask(cup, 18), Rgb8(255, 190, 60), 0.6f);
     PaintMask(image, DilateMask(cup, 2), Rgb8(40, 20, 4));
     PaintMaskWith(image, cup, gold);
+    Mask rim = MakeMask(image.width, image.height), inside = MakeMask(image.width, image.height);
+    AddEllipse(rim, centreX, bottom - height, half, height * 0.05f);
+    AddEllipse(inside, centreX, bottom - height + 1, half - 5, height * 0.05f - 3);
+    PaintMask(image, rim, Rgb8(255, 236, 160));
+    PaintMask(image, inside, Rgb8(110, 60, 10));
+    Mask plinth = MakeMask(image.width, image.height), plate = MakeMask(image.width, image.height);
+    float plinthTop = bottom - height * cupPlinth;
+    AddRoundedBox(plinth, centreX - height * 0.26f, plinthTop, centreX + height * 0.26f, bottom, 4.0f);
+    AddRoundedBox(plate, centreX - height * 0.13f, plinthTop + height * 0.035f, centreX + height * 0.13f,
+                  bottom - height * 0.035f, 2.0f);
+    PaintMask(image, plinth, Rgb8(34, 22, 34));
+    PaintMaskWith(image, plate, gold);
 }
 
 void DrawRays(RgbImage& image, float centreX, float centreY, Rgb colour) {
@@ -93,7 +114,7 @@ void DrawFlag(RgbImage& image, float left, float top, float width, float height)
         return Point{left + u * width, top + j * height / rows + std::sin(u * 2.4f * pi) * height * 0.12f * u};
     };
     Mask pole = MakeMask(image.width, image.height);
-    AddLine(pole, {left - 2, top - 8}, {left - 2, top + height * 2.6f}, 5.0f);
+    AddLine(pole, {left - 2, top - 8}, {left - 2, top + height * 1.8f}, 5.0f);
     PaintMask(image, pole, Rgb8(210, 214, 226));
     for (int i = 0; i < columns; ++i)
         for (int j = 0; j < rows; ++j) {

@@ -137,7 +137,7 @@ static void DrawRoad(RgbImage& image, const Theme& theme, int horizon) {
 RgbImage MakeBackdrop(const Theme& theme, const BackdropLayout& layout) {
     RgbImage image = MakeImage(pictureWidth, pictureHeight, theme.skyTop);
     DrawSky(image, theme, layout.horizon);
-    DrawStars(image, layout.horizon);
+    if (layout.stars) DrawStars(image, layout.horizon);
     if (layout.sunRadius > 0.0f) DrawSun(image, theme, layout);
     DrawRidge(image, layout.horizon, 70.0f, 11, theme.ridgeFar, theme.horizonHot);
     DrawRidge(image, layout.horizon, 40.0f, 12, theme.ridgeNear, theme.horizonGlow);

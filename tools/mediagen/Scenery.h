@@ -21,6 +21,7 @@ struct BackdropLayout {
     float sunRadius;        // 0 for no sun
     float sunRise;          // how far the sun's centre stands above the horizon, in pixels
     bool road;              // the road running to the horizon
+    bool stars;
 };
 
 extern const Theme themeDusk;      // title and menu

@@ -12,13 +12,11 @@ constexpr float logoSize = 40.0f;
 constexpr float headlineBaseline = 196.0f;
 constexpr float headlineSize = 70.0f;
 constexpr TextStyle taglineStyle = {fontBold, 17.0f, 0.0f, 7.0f};
-constexpr TextStyle bodyStyle = {fontRegular, 22.0f, 0.0f, 0.3f};
 constexpr TextStyle menuStyle = {fontBold, 30.0f, 0.0f, 5.0f};
-const Rgb bodyColour = Rgb8(236, 238, 250);
 const Rgb dimColour = Rgb8(150, 150, 190);
 
-constexpr BackdropLayout titleLayout = {300, 120.0f, 48.0f, true};
-constexpr BackdropLayout resultLayout = {330, 100.0f, 30.0f, true};
+constexpr BackdropLayout titleLayout = {300, 120.0f, 48.0f, true, true};
+constexpr BackdropLayout resultLayout = {330, 100.0f, 30.0f, true, true};
 
 // The frame of every result screen: backdrop, the small title, headline, two lines and the key.
 static RgbImage ResultScreen(const Theme& theme, const char* headline, const char* line1, const char* line2,
@@ -27,9 +25,8 @@ static RgbImage ResultScreen(const Theme& theme, const char* headline, const cha
     if (decorate) decorate(image);
     DrawChromeText(image, "VELMORA", logoSize, centreX, logoBaseline, theme);
     DrawChromeText(image, headline, headlineSize, centreX, headlineBaseline, theme);
-    DrawPanel(image, 90, 226, pictureWidth - 90, 312, theme, 0.55f);
-    DrawPlainText(image, bodyStyle, line1, centreX, 260, bodyColour);
-    DrawPlainText(image, bodyStyle, line2, centreX, 292, bodyColour);
+    const char* const lines[] = {line1, line2};
+    DrawTextPanel(image, lines, 260.0f, theme);
     const LegendItem legend[] = {{{"Any key"}, next}};
     DrawKeyLegend(image, legend, legendY, theme);
     return image;
@@ -37,13 +34,30 @@ static RgbImage ResultScreen(const Theme& theme, const char* headline, const cha
 
 static RgbImage MakeStartup() {
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
-    DrawChromeText(image, "VELMORA", 118.0f, centreX, 188.0f, themeDusk);
+    DrawChromeText(image, "VELMORA", 100.0f, centreX, 184.0f, themeDusk);
     DrawPlainText(image, taglineStyle, "ARCADE HOVER RACING", centreX, 232.0f, Rgb8(200, 236, 255));
-    DrawPanel(image, 150, 352, pictureWidth - 150, 400, themeDusk, 0.5f);
-    DrawPlainText(image, bodyStyle, "Five tracks \xC2\xB7 six rivals \xC2\xB7 one champion", centreX, 384, bodyColour);
+    const char* const lines[] = {"Five tracks \xC2\xB7 six rivals \xC2\xB7 one champion"};
+    DrawTextPanel(image, lines, 384.0f, themeDusk);
     const LegendItem legend[] = {{{"Any key"}, "Start"}};
     DrawKeyLegend(image, legend, legendY, themeDusk);
     return image;
+}
+
+// The highlighted entry's glowing pill, with a pointer on either side.
+static void DrawMenuHighlight(RgbImage& image, float baseline) {
+    float top = baseline - 38, bottom = baseline + 12, left = 196, right = pictureWidth - 196.0f;
+    Mask pill = MakeMask(pictureWidth, pictureHeight);
+    AddRoundedBox(pill, left, top, right, bottom, 25.0f);
+    const GradientStop glow[] = {{0.0f, Rgb8(255, 160, 90)}, {1.0f, Rgb8(255, 50, 170)}};
+    AddMask(image, BlurMask(pill, 8), Rgb8(255, 70, 180), 0.6f);
+    PaintMaskGradient(image, pill, glow, top, bottom);
+    float middle = (top + bottom) / 2;
+    const Point pointLeft[] = {{left + 18, middle - 11}, {left + 32, middle}, {left + 18, middle + 11}};
+    const Point pointRight[] = {{right - 18, middle - 11}, {right - 32, middle}, {right - 18, middle + 11}};
+    Mask marks = MakeMask(pictureWidth, pictureHeight);
+    AddPolygon(marks, pointLeft);
+    AddPolygon(marks, pointRight);
+    PaintMask(image, marks, Rgb8(255, 255, 255));
 }
 
 // The main menu with entry highlighted (0 Start, 1 Movie, 2 Exit).
@@ -52,23 +66,10 @@ static RgbImage MainMenu(int highlighted) {
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
     DrawChromeText(image, "VELMORA", 76.0f, centreX, 104.0f, themeDusk);
     DrawPlainText(image, taglineStyle, "ARCADE HOVER RACING", centreX, 138.0f, Rgb8(200, 236, 255));
-    DrawPanel(image, 196, 168, pictureWidth - 196, 400, themeDusk, 0.62f);
+    DrawPanel(image, 176, 168, pictureWidth - 176, 400, themeDusk, 0.62f);
     for (int i = 0; i < 3; ++i) {
         float baseline = 228.0f + i * 68.0f;
-        if (i == highlighted) {
-            Mask pill = MakeMask(pictureWidth, pictureHeight);
-            AddRoundedBox(pill, 216, baseline - 38, pictureWidth - 216, baseline + 12, 25.0f);
-            const GradientStop glow[] = {{0.0f, Rgb8(255, 160, 90)}, {1.0f, Rgb8(255, 50, 170)}};
-            AddMask(image, BlurMask(pill, 8), Rgb8(255, 70, 180), 0.6f);
-            PaintMaskGradient(image, pill, glow, baseline - 38, baseline + 12);
-            const Point left[] = {{232, baseline - 24}, {246, baseline - 13}, {232, baseline - 2}};
-            const Point right[] = {{pictureWidth - 232.0f, baseline - 24}, {pictureWidth - 246.0f, baseline - 13},
-                                   {pictureWidth - 232.0f, baseline - 2}};
-            Mask marks = MakeMask(pictureWidth, pictureHeight);
-            AddPolygon(marks, left);
-            AddPolygon(marks, right);
-            PaintMask(image, marks, Rgb8(255, 255, 255));
-        }
+        if (i == highlighted) DrawMenuHighlight(image, baseline);
         DrawPlainText(image, menuStyle, entries[i], centreX, baseline, i == highlighted ? Rgb8(255, 255, 255) : dimColour);
     }
     const LegendItem legend[] = {{{"\xE2\x86\x91", "\xE2\x86\x93"}, "Choose"}, {{"Enter"}, "Select"}, {{"Esc"}, "Quit"}};
@@ -98,14 +99,14 @@ static RgbImage MakePrize() {
     DrawConfetti(image, 60, 9);
     DrawChromeText(image, "YOUR PRIZE", 58.0f, centreX, 86.0f, themeGold);
     DrawTrophy(image, centreX, 360, 220);
-    DrawPanel(image, 150, 374, pictureWidth - 150, 414, themeGold, 0.6f);
-    DrawPlainText(image, bodyStyle, "The Velmora Cup is yours.", centreX, 402, bodyColour);
+    const char* const lines[] = {"The Velmora Cup is yours."};
+    DrawTextPanel(image, lines, 400.0f, themeGold);
     const LegendItem legend[] = {{{"Any key"}, "Back to the menu"}};
     DrawKeyLegend(image, legend, legendY, themeGold);
     return image;
 }
 
-static void WaveFlag(RgbImage& image) { DrawFlag(image, 470, 96, 120, 70); }
+static void WaveFlag(RgbImage& image) { DrawFlag(image, 500, 34, 104, 60); }
 
 static RgbImage MakeNextLevel() {
     return ResultScreen(themeTeal, "LEVEL CLEAR", "You reached the finish ahead of every opponent.",
@@ -120,11 +121,11 @@ static RgbImage MakeLoser() {
 }
 
 static RgbImage MakeExit() {
-    RgbImage image = MakeBackdrop(themeNight, {300, 110.0f, 10.0f, true});
-    DrawChromeText(image, "VELMORA", 104.0f, centreX, 176.0f, themeNight);
+    RgbImage image = MakeBackdrop(themeNight, {300, 110.0f, 10.0f, true, true});
+    DrawChromeText(image, "VELMORA", 96.0f, centreX, 172.0f, themeNight);
     DrawPlainText(image, taglineStyle, "THANKS FOR PLAYING", centreX, 226.0f, Rgb8(214, 220, 255));
-    DrawPanel(image, 170, 352, pictureWidth - 170, 400, themeNight, 0.5f);
-    DrawPlainText(image, bodyStyle, "See you on the track.", centreX, 384, bodyColour);
+    const char* const lines[] = {"See you on the track."};
+    DrawTextPanel(image, lines, 384.0f, themeNight);
     const LegendItem legend[] = {{{"Any key"}, "Quit"}};
     DrawKeyLegend(image, legend, legendY, themeNight);
     return image;

@@ -69,7 +69,7 @@ static void ClearBarAreas(IndexedPicture& picture) {
 }
 
 IndexedPicture MakeSelectionBackground() {
-    RgbImage image = MakeBackdrop(themeNight, {340, 0.0f, 0.0f, false});
+    RgbImage image = MakeBackdrop(themeNight, {340, 0.0f, 0.0f, false, true});
     DrawStage(image, themeNight);
     DrawChromeText(image, "CHOOSE YOUR VEHICLE", 40.0f, stageX, 66.0f, themeNight);
     DrawBarSlots(image, themeNight);
@@ -85,6 +85,6 @@ IndexedPicture MakeRaceBackground() {
     const Theme day = {sky, Mix(sky, Rgb8(150, 190, 230), 0.4f), Rgb8(190, 214, 240), Rgb8(250, 226, 190),
                        Rgb8(255, 250, 220), Rgb8(255, 200, 120), Rgb8(70, 90, 130), Rgb8(40, 52, 80),
                        Rgb8(30, 32, 40), Rgb8(90, 200, 230), Rgb8(255, 148, 28)};
-    RgbImage image = MakeBackdrop(day, {300, 46.0f, 90.0f, true});
+    RgbImage image = MakeBackdrop(day, {300, 46.0f, 90.0f, true, false});
     return QuantiseToPalette(image, paletteDither);
 }

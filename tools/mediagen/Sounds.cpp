@@ -3,9 +3,10 @@
 #include "tools/mediagen/Synth.h"
 
 // MIDI note numbers used by the jingles.
-constexpr int noteC4 = 60, noteE4 = 64, noteF4 = 65, noteFs4 = 66, noteG4 = 67, noteA4 = 69;
-constexpr int noteC5 = 72, noteD5 = 74, noteE5 = 76, noteG5 = 79, noteB5 = 83, noteC6 = 84;
-constexpr int noteE6 = 88, noteG6 = 91, noteB6 = 95, noteC3 = 48, noteG3 = 55;
+constexpr int noteC3 = 48, noteG3 = 55;
+constexpr int noteC4 = 60, noteE4 = 64, noteF4 = 65, noteFs4 = 66, noteG4 = 67;
+constexpr int noteC5 = 72, noteE5 = 76, noteG5 = 79;
+constexpr int noteC6 = 84, noteE6 = 88, noteG6 = 91, noteB6 = 95;
 
 constexpr float cuePeak = 0.86f;    // about -1.3 dB: loud, with room for the mixer
 constexpr float crashPeak = 0.72f;  // the crash repeats while scraping a wall: a little softer
@@ -56,7 +57,7 @@ static std::vector<int16_t> MakeSelect() {
 
 // Level won, another follows: a rising arpeggio that lands on a held chord.
 static std::vector<int16_t> MakeNext() {
-    Track t = MakeTrack(1.7f);
+    Track t = MakeTrack(1.4f);
     int steps[] = {noteC5, noteE5, noteG5, noteC6};
     for (int i = 0; i < 4; ++i) AddNote(t, Pluck(i * 0.11f, steps[i], waveSquare, 0.3f, 0.25f));
     for (int midi : {noteC5, noteE5, noteG5, noteC6}) AddNote(t, Brass(0.44f, 0.55f, midi, 0.2f));

@@ -18,6 +18,10 @@ float NoteFrequency(int midiNote) {
     return 440.0f * std::pow(2.0f, (midiNote - 69) / 12.0f);
 }
 
+static float OnePoleFactor(float cutoff) {
+    return 1.0f - std::exp(static_cast<float>(-twoPi * cutoff / soundSampleRate));
+}
+
 // Correction of a naive step at phase 0 for a waveform sampled with phase step dt (PolyBLEP),
 // which keeps saw and square waves from aliasing into harsh tones at 22 kHz.
 static double PolyBlep(double phase, double dt) {
@@ -57,7 +61,7 @@ void AddNote(Track& track, const Note& note) {
     size_t count = static_cast<size_t>((note.length + note.release) * soundSampleRate);
     double phases[2] = {0.0, 0.0};
     double spread = std::pow(2.0, note.detune / 1200.0);
-    float lowPass = 0.0f;
+    float poles[2] = {0.0f, 0.0f};
     for (size_t i = 0; i < count && first + i < track.samples.size(); ++i) {
         float t = static_cast<float>(i) / soundSampleRate;
         float glide = std::min(t / std::max(note.length, 1e-4f), 1.0f);
@@ -71,10 +75,11 @@ void AddNote(Track& track, const Note& note) {
             phases[v] += dt;
             phases[v] -= std::floor(phases[v]);
         }
-        if (note.brightness > 0.0f) {   // one-pole low-pass that follows the pitch
-            float k = 1.0f - std::exp(static_cast<float>(-twoPi * f * note.brightness / soundSampleRate));
-            lowPass += (static_cast<float>(value) - lowPass) * k;
-            value = lowPass;
+        if (note.brightness > 0.0f) {   // two-pole low-pass that follows the pitch, 12 dB per octave
+            float k = OnePoleFactor(static_cast<float>(f) * note.brightness);
+            poles[0] += (static_cast<float>(value) - poles[0]) * k;
+            poles[1] += (poles[0] - poles[1]) * k;
+            value = poles[1];
         }
         track.samples[first + i] += static_cast<float>(value) * note.amplitude * Envelope(note, t);
     }
@@ -88,26 +93,23 @@ static float NextNoise(uint32_t& state) {
     return static_cast<float>(state) / 2147483648.0f - 1.0f;
 }
 
-static float OnePoleFactor(float cutoff) {
-    return 1.0f - std::exp(static_cast<float>(-twoPi * cutoff / soundSampleRate));
-}
-
 void AddNoise(Track& track, const NoiseBurst& burst, uint32_t seed) {
     size_t first = static_cast<size_t>(burst.start * soundSampleRate);
     size_t count = static_cast<size_t>(burst.length * soundSampleRate);
     uint32_t state = seed ? seed : 1;
-    float low = 0.0f, band = 0.0f;
+    float low = 0.0f, smooth = 0.0f;
     for (size_t i = 0; i < count && first + i < track.samples.size(); ++i) {
         float t = static_cast<float>(i) / soundSampleRate;
         float along = t / burst.length;
         float cutoff = burst.highCut * std::pow(burst.endHighCut / burst.highCut, along);
-        band += (NextNoise(state) - band) * OnePoleFactor(cutoff);
-        float value = band;
-        if (burst.lowCut > 0.0f) {
-            low += (band - low) * OnePoleFactor(burst.lowCut);
-            value = band - low;
+        smooth += (NextNoise(state) - smooth) * OnePoleFactor(cutoff);
+        float value = smooth;
+        if (burst.lowCut > 0.0f) {   // minus its own low-passed part: a high-pass
+            low += (smooth - low) * OnePoleFactor(burst.lowCut);
+            value = smooth - low;
         }
-        float level = t < burst.attack ? t / burst.attack : std::exp(-noiseDecayNepers * along);
+        float decay = (t - burst.attack) / std::max(burst.length - burst.attack, 1e-4f);
+        float level = t < burst.attack ? t / burst.attack : std::exp(-noiseDecayNepers * decay);
         track.samples[first + i] += value * burst.amplitude * level;
     }
 }

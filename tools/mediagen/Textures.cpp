@@ -24,7 +24,7 @@ static float CornerLight(int x, int y) {
 static Rgb Paint(int x, int y, Rgb base, uint32_t seed) {
     float flakes = HashUnit(x, y, seed) - 0.5f;
     float diagonal = (x - y) / static_cast<float>(tileSize);
-    float sheen = std::exp(-diagonal * diagonal * 14.0f) * 0.35f;
+    float sheen = std::exp(-diagonal * diagonal * 14.0f) * 0.35f * CornerLight(x, y);
     Rgb c = Scale(base, 0.7f + 0.45f * CornerLight(x, y) + flakes * 0.08f);
     c = Mix(c, Rgb8(255, 255, 255), sheen);
     if (EdgeDistance(x, y) == 0) c = Scale(c, 0.45f);

@@ -15,6 +15,9 @@ constexpr TextStyle keyCapStyle = {fontBold, 15.0f, 0.0f, 0.5f};
 constexpr TextStyle captionStyle = {fontRegular, 17.0f, 0.0f, 0.3f};
 const Rgb textShadow = Rgb8(4, 2, 12);
 const Rgb captionColour = Rgb8(226, 230, 244);
+const Rgb bodyColour = Rgb8(236, 238, 250);
+constexpr float bodyLineGap = 32.0f;      // baseline to baseline
+constexpr float panelPadding = 26.0f;     // around the text of a text panel
 
 void DrawChromeText(RgbImage& image, std::string_view text, float size, float centreX, float baseline,
                     const Theme& theme) {
@@ -53,6 +56,17 @@ void DrawPanel(RgbImage& image, float left, float top, float right, float bottom
     CutMask(border, inner);
     PaintMask(image, panel, Rgb8(6, 4, 18), opacity);
     PaintMask(image, border, theme.accent, 0.7f);
+}
+
+void DrawTextPanel(RgbImage& image, std::span<const char* const> lines, float firstBaseline, const Theme& theme) {
+    float widest = 0.0f;
+    for (const char* line : lines) widest = std::max(widest, TextWidth(bodyStyle, line));
+    float centre = image.width / 2.0f, capHeight = CapHeight(bodyStyle);
+    float top = firstBaseline - capHeight - panelPadding * 0.7f;
+    float bottom = firstBaseline + (lines.size() - 1) * bodyLineGap + panelPadding * 0.7f;
+    DrawPanel(image, centre - widest / 2 - panelPadding, top, centre + widest / 2 + panelPadding, bottom, theme, 0.55f);
+    for (size_t i = 0; i < lines.size(); ++i)
+        DrawPlainText(image, bodyStyle, lines[i], centre, firstBaseline + i * bodyLineGap, bodyColour);
 }
 
 static float ItemWidth(const LegendItem& item) {

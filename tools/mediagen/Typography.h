@@ -10,6 +10,7 @@
 #include "tools/mediagen/Text.h"
 
 constexpr int legendMaxKeys = 3;
+constexpr TextStyle bodyStyle = {fontRegular, 22.0f, 0.0f, 0.3f};
 
 // One entry of a key legend: up to three key caps, then what they do.
 struct LegendItem {
@@ -26,5 +27,7 @@ void DrawPlainText(RgbImage& image, const TextStyle& style, std::string_view tex
 // A dark translucent rounded panel with a thin accent border.
 void DrawPanel(RgbImage& image, float left, float top, float right, float bottom, const Theme& theme,
                float opacity);
+// Lines of body text, centred on the picture, on a panel sized to the widest of them.
+void DrawTextPanel(RgbImage& image, std::span<const char* const> lines, float firstBaseline, const Theme& theme);
 // Key caps and captions in one centred row, vertically centred on centreY.
 void DrawKeyLegend(RgbImage& image, std::span<const LegendItem> items, float centreY, const Theme& theme);
