@@ -168,8 +168,8 @@ TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
 
     ClearRecording();
     int pass = RecordedPass();
-    std::string script = std::to_string(pass + 1) + " activate 0\n" + std::to_string(pass + 2) + " down Esc\n" +
-                         std::to_string(pass + 3) + " activate 1\n";
+    std::string script = std::to_string(pass) + " activate 0\n" + std::to_string(pass + 1) + " down Esc\n" +
+                         std::to_string(pass + 2) + " activate 1\n";
     LoadScriptFromMemory(script.data(), static_cast<int>(script.size()), "movie script");
     RunRecordedPasses(2);
     EXPECT_EQ(RecordedEffects(), (Effects{"activate 0"}));
