@@ -30,7 +30,9 @@ struct NodePosition {
 };
 
 // Reads "courses\kursini1.tki" to "courses\kursini37.tki". Returns 0 when all were read, 1
-// when a file cannot be opened (later files are not read). Refused files stay empty.
+// when a file cannot be opened (later files are not read) or a file was refused (its graph
+// stays empty, the later files are still read). A refused file's reason goes to standard
+// error. Graphs loaded before are freed first.
 int LoadWaypointGraphs();
 NodePosition DecodeNodeCode(int code);
 // The first node with exactly these coordinates, or null.
