@@ -1,0 +1,46 @@
+// Shared set-up of the SDL platform tests: the framework on SDL's dummy drivers, started once
+// per test program, and a clean slate of callbacks and run settings for each test.
+#pragma once
+
+#include <cstdlib>
+
+#include "platform/Platform.h"
+#include "platform/Script.h"
+
+inline Display* TestDisplay()
+{
+    static Display* display = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        return StartFramework("Velmora test");
+    }();
+    return display;
+}
+
+inline void ClearCallbacks()
+{
+    RegisterDrawCallback(nullptr);
+    RegisterLogicCallback(nullptr);
+    RegisterKeyDownCallback(nullptr);
+    RegisterMouseDownCallback(nullptr);
+    RegisterModeSwitchCallback(nullptr);
+    RegisterActivateCallback(nullptr);
+    RegisterSuspendCallback(nullptr);
+    RegisterPassEndCallback(nullptr);
+}
+
+inline void ClearRunSettings()
+{
+    const char* names[] = {"VELMORA_FRAMES", "VELMORA_INPUT", "VELMORA_CAPTURE",
+                           "VELMORA_CAPTURE_EVERY", "VELMORA_FPS"};
+    for (const char* name : names) unsetenv(name);
+    ClearScript();
+}
+
+// Sets the 640 x 480 mode of the given depth; the test fails if that does not work.
+inline bool SetTestMode(int bitsPerPixel, int windowed)
+{
+    ModeRecord mode = {};
+    return FindDisplayMode(&mode, 640, 480, bitsPerPixel) == 1 &&
+           SetDisplayMode(&mode, windowed, 2, 1) == 1;
+}
