@@ -1,0 +1,210 @@
+// PlayWave on SDL's dummy audio driver: asynchronous, synchronous, loop, replace, stop, the
+// default sound for a missing file, a stalled device and no device at all. The mixer's state
+// says what plays; wall time is only used as a generous bound where waiting is the behaviour.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/sdl/Sound.h"
+
+namespace {
+
+constexpr int shortMilliseconds = 200;
+constexpr int longMilliseconds = 3000;
+
+void WriteWave(const char* path, int milliseconds, int rate, int channels, int bits)
+{
+    int frames = rate * milliseconds / 1000;
+    int bytesPerFrame = channels * bits / 8;
+    std::vector<uint8_t> data(static_cast<size_t>(frames) * bytesPerFrame, bits == 8 ? 160 : 0x10);
+    auto put16 = [](std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); };
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F'};
+    put32(file, static_cast<uint32_t>(36 + data.size()));
+    for (char c : std::string("WAVEfmt ")) file.push_back(static_cast<uint8_t>(c));
+    put32(file, 16), put16(file, 1), put16(file, channels), put32(file, rate);
+    put32(file, rate * bytesPerFrame), put16(file, bytesPerFrame), put16(file, bits);
+    for (char c : std::string("data")) file.push_back(static_cast<uint8_t>(c));
+    put32(file, static_cast<uint32_t>(data.size()));
+    file.insert(file.end(), data.begin(), data.end());
+    std::FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+}
+
+// Polls the mixer until done(status) or the bound passes. Returns the last status.
+template <typename Done>
+SoundStatus WaitFor(Done done, int boundMilliseconds)
+{
+    Uint64 end = SDL_GetTicks64() + boundMilliseconds;
+    SoundStatus status = CurrentSoundStatus();
+    while (!done(status) && SDL_GetTicks64() < end) {
+        SDL_Delay(5);
+        status = CurrentSoundStatus();
+    }
+    return status;
+}
+
+class Sound : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        StopSoundSystem();
+        previous = std::filesystem::current_path();
+        directory = std::filesystem::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory / "WAVE");
+        std::filesystem::current_path(directory);
+        WriteWave("WAVE/SHORT.WAV", shortMilliseconds, 22050, 1, 16);
+        WriteWave("WAVE/LONG.WAV", longMilliseconds, 11025, 2, 8);
+    }
+    void TearDown() override
+    {
+        StopSoundSystem();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(directory);
+    }
+    std::filesystem::path previous, directory;
+};
+
+TEST_F(Sound, AsynchronousReturnsWhileTheSoundStillPlays)
+{
+    ASSERT_EQ(PlayWave("WAVE\\LONG.WAV", soundAsync | soundNoWait), 1);
+    SoundStatus status = CurrentSoundStatus();
+    ASSERT_EQ(status.deviceOpen, 1);
+    EXPECT_EQ(status.playing, 1);
+    EXPECT_EQ(status.isDefault, 0);
+    EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * longMilliseconds / 1000);
+    status = WaitFor([](const SoundStatus& s) { return s.position > 0; }, 2000);
+    EXPECT_GT(status.position, 0);                 // the device consumes it
+}
+
+TEST_F(Sound, SynchronousReturnsWhenTheSoundHasEnded)
+{
+    Uint64 start = SDL_GetTicks64();
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundSync), 1);
+    Uint64 elapsed = SDL_GetTicks64() - start;
+    SoundStatus status = CurrentSoundStatus();
+    EXPECT_EQ(status.playing, 0);
+    EXPECT_EQ(status.position, status.frameCount);  // played to the end, not cut off
+    EXPECT_GE(elapsed, static_cast<Uint64>(shortMilliseconds / 2));
+}
+
+TEST_F(Sound, LoopRepeatsUntilStopped)
+{
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundLoop | soundNoWait), 1);
+    SoundStatus status = WaitFor([](const SoundStatus& s) { return s.loopsCompleted >= 2; }, 3000);
+    EXPECT_GE(status.loopsCompleted, 2);
+    EXPECT_EQ(status.playing, 1);
+    EXPECT_EQ(status.looping, 1);
+    EXPECT_EQ(PlayWave(nullptr, soundAsync), 1);
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+}
+
+TEST_F(Sound, LoopWithoutAsyncDoesNotWaitForAnEndItNeverHas)
+{
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundLoop), 1);
+    EXPECT_EQ(CurrentSoundStatus().looping, 1);
+}
+
+TEST_F(Sound, NewSoundReplacesTheOneThatPlays)
+{
+    PlayWave("WAVE\\LONG.WAV", soundAsync);
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundNoWait), 1);
+    SoundStatus status = CurrentSoundStatus();
+    EXPECT_EQ(status.playing, 1);
+    EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * shortMilliseconds / 1000);
+    EXPECT_LT(status.position, status.frameCount);
+}
+
+TEST_F(Sound, StopWithNothingPlayingIsHarmless)
+{
+    EXPECT_EQ(PlayWave(nullptr, soundAsync), 1);
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+}
+
+TEST_F(Sound, MissingOrBrokenFilePlaysTheDefaultSound)
+{
+    ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundAsync), 1);
+    SoundStatus status = CurrentSoundStatus();
+    EXPECT_EQ(status.playing, 1);
+    EXPECT_EQ(status.isDefault, 1);
+    EXPECT_GT(status.frameCount, 0);
+
+    ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundSync), 1);      // the default ends as well
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+
+    std::FILE* f = std::fopen("WAVE/BROKEN.WAV", "wb");
+    std::fputs("RIFF....WAVEjunk", f);
+    std::fclose(f);
+    testing::internal::CaptureStderr();
+    PlayWave("WAVE\\BROKEN.WAV", soundAsync | soundLoop);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("WAVE\\BROKEN.WAV"), std::string::npos) << message;
+    status = CurrentSoundStatus();
+    EXPECT_EQ(status.isDefault, 1);
+    EXPECT_EQ(status.looping, 0);                  // a beep is not repeated
+}
+
+TEST_F(Sound, SoundsAreReadOnceAndKeptByName)
+{
+    PlayWave("WAVE\\SHORT.WAV", soundAsync);
+    std::filesystem::remove("WAVE/SHORT.WAV");
+    PlayWave("WAVE\\SHORT.WAV", soundAsync);
+    EXPECT_EQ(CurrentSoundStatus().isDefault, 0);
+}
+
+TEST_F(Sound, ManyDifferentSoundsBeyondTheCacheStillPlay)
+{
+    for (int i = 0; i < 24; ++i) {
+        std::string path = "WAVE/S" + std::to_string(i) + ".WAV";
+        WriteWave(path.c_str(), 20, 8000, 1, 8);
+        std::string name = "WAVE\\S" + std::to_string(i) + ".WAV";
+        ASSERT_EQ(PlayWave(name.c_str(), soundAsync), 1);
+        EXPECT_EQ(CurrentSoundStatus().isDefault, 0) << name;
+    }
+    PlayWave("WAVE\\S23.WAV", soundSync);
+    PlayWave("WAVE\\S3.WAV", soundSync);
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+}
+
+// A device that stops taking samples must not hold a synchronous cue for ever: the wait ends
+// about the sound's length later and the sound is stopped.
+TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
+{
+    PlayWave(nullptr, soundAsync);
+    PauseSoundDevice(1);
+    PlayWave("WAVE\\SHORT.WAV", soundAsync);
+    SDL_Delay(100);
+    ASSERT_EQ(CurrentSoundStatus().position, 0);   // the device really takes nothing
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundSync), 1);
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+    PauseSoundDevice(0);
+}
+
+TEST_F(Sound, NoDeviceMeansSilenceAndAnAtOnceReturn)
+{
+    StopSoundSystem();
+    ::setenv("SDL_AUDIODRIVER", "velmora-no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    Uint64 start = SDL_GetTicks64();
+    EXPECT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 0);
+    EXPECT_EQ(PlayWave(nullptr, soundAsync), 0);
+    EXPECT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 0);
+    Uint64 elapsed = SDL_GetTicks64() - start;
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(elapsed, static_cast<Uint64>(longMilliseconds / 2));   // did not wait for the sound
+    EXPECT_EQ(CurrentSoundStatus().deviceOpen, 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
