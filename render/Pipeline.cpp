@@ -35,11 +35,7 @@ Vec3 ToView(const Vec3& p)
             Dot(t, MatRow(viewOrientation, 2))};
 }
 
-namespace {
-
-// Projects vertex (once per entry unless it was created by clipping) and returns its screen
-// point, or null when the entry's table of projected corners is full.
-ScreenPoint* Project(MeshVertex* vertex)
+ScreenPoint* ProjectVertex(MeshVertex* vertex)
 {
     if (vertex->projIndex >= 0) {
         return &screenPoints[vertex->projIndex];
@@ -58,6 +54,8 @@ ScreenPoint* Project(MeshVertex* vertex)
     }
     return &screenPoints[projectedCount++];
 }
+
+namespace {
 
 // Hands corners first .. first + count - 1 of the clipped polygon (cyclic, as listed in
 // order) to the rasteriser as one polygon.
@@ -97,7 +95,7 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
 
     ScreenPoint* points[clipPolygonCapacity];
     for (int j = 0; j < clippedPolygon.vertexCount; ++j) {
-        points[j] = Project(clippedPolygon.vertices[j]);
+        points[j] = ProjectVertex(clippedPolygon.vertices[j]);
         if (points[j] == nullptr) {
             ++clipOverflowCount;
             return;

@@ -70,6 +70,9 @@ void ResetEntryState();
 void SetUpFrustum();
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal);
 Vec3 ToView(const Vec3& p);
+// The screen point of vertex: projected once per entry and cached through projIndex, except
+// for corners created by clipping (projIndex -2). Null when the entry's table is full.
+ScreenPoint* ProjectVertex(MeshVertex* vertex);
 bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal);
 bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out);
 // Refuses (false) a result of more than maxPolygonCorners corners, which out cannot hold.
