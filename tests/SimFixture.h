@@ -46,6 +46,18 @@ struct GraphFixture {
         }
     }
 
+    // Links every node to the node 40 ahead along +z on its own level; the last row's link is
+    // an exit link.
+    void LinkAllAhead()
+    {
+        const WaypointGraph graph{nodes, count};
+        for (int k = 0; k < count; ++k) {
+            Waypoint& node = nodes[k];
+            node.linkCount = 0;
+            Link(&node, FindWaypoint(&graph, node.x, node.z + 40, node.y));
+        }
+    }
+
     // A link from one node to another; null stands for an exit link.
     static void Link(Waypoint* from, Waypoint* to) { from->links[from->linkCount++] = to; }
 
@@ -110,7 +122,8 @@ inline void ResetPlayer(int vehicle = 0)
 }
 
 // The common set-up: recording platform reset, vehicle table, an open straight level of
-// pieceCount straights (both graphs with every cell on both levels), the player at the start,
+// pieceCount straights (both graphs with every cell on both levels, each linked to the one ahead
+// along +z), the player at the start,
 // opponents parked, the race running on level 1.
 class SimTest : public ::testing::Test {
 protected:
@@ -121,6 +134,7 @@ protected:
         ClearGraphs();
         openGraph.count = 0;
         openGraph.AddAllCells({20, 60});
+        openGraph.LinkAllAhead();
         openGraph.Install(startGraph);
         openGraph.Install(straightGraph);
         endSegment = BuildStraightLevel(6);
