@@ -47,8 +47,8 @@ static Rgb RedPaint(int x, int y) {
     return c;
 }
 
-static Rgb GunmetalBody(int x, int y) {
-    Rgb c = Paint(x, y, Rgb8(92, 112, 142), 202);
+static Rgb SilverBody(int x, int y) {
+    Rgb c = Paint(x, y, Rgb8(184, 190, 204), 202);
     bool vent = y >= 44 && y < 56 && x >= 8 && x < 56 && (x - 8) % 6 < 3;   // cooling slits
     if (vent) c = Scale(c, 0.35f);
     bool rivet = (x == 5 || x == 58) && (y == 5 || y == 58);
@@ -102,7 +102,7 @@ static Rgb Carbon(int x, int y) {
 }
 
 static Rgb (*const tileMakers[tileCount])(int, int) = {
-    CheckerBeam, RedPaint, GunmetalBody, YellowPaint, GreenPaint, WallPanel, Road, Carbon,
+    CheckerBeam, RedPaint, SilverBody, YellowPaint, GreenPaint, WallPanel, Road, Carbon,
 };
 
 IndexedPicture MakeTexturePicture() {
