@@ -11,7 +11,10 @@ namespace {
 
 void Append16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); }
 void Append32(std::vector<uint8_t>& b, uint32_t v) { Append16(b, v & 0xFFFF), Append16(b, v >> 16); }
-void AppendId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void AppendId(std::vector<uint8_t>& b, const char* id)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
 
 std::vector<uint8_t> FormatChunk(int channels, int bits, int rate, uint16_t tag = 1)
 {
