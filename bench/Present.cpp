@@ -31,10 +31,13 @@ bool SetUpEightBitDisplay()
         }
         DrawingSurface* surface = CurrentSurface(display);
         PaletteEntry palette[paletteSize];
-        for (int i = 0; i < paletteSize; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+        for (int i = 0; i < paletteSize; ++i) {
+            palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+        }
         SetPalette(surface, palette, paletteSize, 0);
         RealizePalette(display, paletteSize, 0, 0);
-        for (int i = 0; i < surface->rowBytes * surface->height; ++i) surface->pixels[i] = uint8_t(i * 13);
+        int bytes = surface->rowBytes * surface->height;
+        for (int i = 0; i < bytes; ++i) surface->pixels[i] = uint8_t(i * 13);
         return true;
     }();
     return ready;

@@ -118,7 +118,8 @@ void BeginCaptures()
     }
     std::snprintf(captureState.directory, sizeof captureState.directory, "%s", directory);
     if (mkdir(directory, captureDirectoryMode) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "%s: cannot create capture directory: %s\n", directory, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot create capture directory: %s\n", directory,
+                     std::strerror(errno));
     }
     captureState.enabled = 1;
 }

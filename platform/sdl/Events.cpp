@@ -17,6 +17,7 @@ int CharCode(const SDL_Keysym& key)
     return code;
 }
 
+// The message of a mouse-down event is SDL's button number: 1 left, 2 middle, 3 right.
 void DeliverMouseDown(uint8_t button)
 {
     if (callbacks.mouseDown == nullptr) return;

@@ -95,7 +95,8 @@ void HandlePcKey(int scanCode, int charCode, int down, int altHeld)
     if (callbacks.keyDown == nullptr) return;
     Event event;
     event.what = eventKeyDown;
-    event.message = (static_cast<uint32_t>(scanCode) << scanCodeShift) | (static_cast<uint32_t>(charCode) & charCodeMask);
+    event.message = (static_cast<uint32_t>(scanCode) << scanCodeShift) |
+                    (static_cast<uint32_t>(charCode) & charCodeMask);
     event.modifiers = 0;
     callbacks.keyDown(&event);
 }

@@ -53,7 +53,8 @@ int32_t ReadIntegerSetting(const char* name, int32_t fallback, int32_t low, int3
     errno = 0;
     long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0' || value < low || value > high) {
-        std::fprintf(stderr, "%s=%s: not a whole number from %d to %d; ignored\n", name, text, low, high);
+        std::fprintf(stderr, "%s=%s: not a whole number from %d to %d; ignored\n", name, text, low,
+                     high);
         return fallback;
     }
     return static_cast<int32_t>(value);

@@ -36,8 +36,8 @@ bool ValidPaletteRange(int count, int first)
 
 uint32_t ArgbFromPalette(PaletteEntry entry)
 {
-    return opaqueAlpha | (uint32_t{entry.red} << argbRedShift) | (uint32_t{entry.green} << argbGreenShift) |
-           uint32_t{entry.blue};
+    return opaqueAlpha | (uint32_t{entry.red} << argbRedShift) |
+           (uint32_t{entry.green} << argbGreenShift) | uint32_t{entry.blue};
 }
 
 uint32_t ArgbFromRgb565(uint16_t pixel)

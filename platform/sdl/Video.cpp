@@ -96,7 +96,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window)
 }
 
 // Creates the window, its renderer and the hidden page. Returns an error code.
-int CreateWindow(int windowed)
+int OpenWindow(int windowed)
 {
     int scale = WindowScale();
     uint32_t flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -227,7 +227,7 @@ int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int syst
     int error = CheckModeRequest(mode, pageCount);
     int isWindowed = windowed != 0 ? 1 : 0;
     if (error == platformOk) {
-        error = videoState.window == nullptr ? CreateWindow(isWindowed) : ChangeWindowed(isWindowed);
+        error = videoState.window == nullptr ? OpenWindow(isWindowed) : ChangeWindowed(isWindowed);
         if (error != platformOk && !videoState.hasMode) DestroyWindow();
     }
     if (error != platformOk) {

@@ -39,7 +39,8 @@ TEST_F(SdlDisplay, FindsListedModesOnly)
         ModeRecord mode;
         std::memset(&mode, 0x5A, sizeof mode);
         ModeRecord before = mode;
-        ASSERT_EQ(FindDisplayMode(&mode, c.width, c.height, c.bits), c.found) << c.width << "x" << c.bits;
+        ASSERT_EQ(FindDisplayMode(&mode, c.width, c.height, c.bits), c.found)
+            << c.width << "x" << c.height << "x" << c.bits;
         if (c.found) {
             EXPECT_EQ(mode.width, c.width);
             EXPECT_EQ(mode.height, c.height);
@@ -120,7 +121,10 @@ struct SwitchNote {
 std::vector<SwitchNote> switches;
 int enterKeys = 0;
 
-void NoteSwitch(const ModeRecord* mode, int windowed) { switches.push_back({mode->bitsPerPixel, windowed}); }
+void NoteSwitch(const ModeRecord* mode, int windowed)
+{
+    switches.push_back({mode->bitsPerPixel, windowed});
+}
 void CountEnter(const Event*) { ++enterKeys; }
 
 // Alt+Enter toggles the current mode between full screen and a window, tells the notification,
