@@ -127,7 +127,7 @@ TEST_F(Recording, CloseEndsTheLoopInAWindowAndIsIgnoredFullScreen)
     EXPECT_EQ(RecordedQuitRequested(), 1);
 }
 
-TEST_F(Recording, ActivationGoesToTheActivateCallbackInAWindow)
+TEST_F(Recording, ScriptedActivationGoesToTheActivateCallback)
 {
     Script("0 activate 0\n1 activate 1\n");
     SetMode(16, 1);
@@ -137,20 +137,19 @@ TEST_F(Recording, ActivationGoesToTheActivateCallbackInAWindow)
 
 TEST_F(Recording, SwitchingAwayFullScreenSuspendsTheDrawStep)
 {
-    Script("1 activate 0\n3 activate 1\n");
-    SetMode(8, 0);
-    RunRecordedPasses(4);
-    EXPECT_EQ(seen, "logic draw end0 suspend1 logic end1 logic end2 suspend2 logic draw end3 ");
-
-    ResetRecordingPlatform();
-    RegisterDrawCallback(OnDraw);
-    RegisterSuspendCallback(OnSuspend);
-    suspendAnswer = suspendIgnore;
-    seen.clear();
-    Script("0 activate 0\n");
     SetMode(8, 0);
     RunRecordedPasses(1);
-    EXPECT_EQ(seen, "suspend1 draw ");
+    SwitchRecordedAway(1);
+    RunRecordedPasses(2);
+    SwitchRecordedAway(0);
+    RunRecordedPasses(1);
+    EXPECT_EQ(seen, "logic draw end0 suspend1 logic end1 logic end2 suspend2 logic draw end3 ");
+
+    seen.clear();
+    suspendAnswer = suspendIgnore;
+    SwitchRecordedAway(1);
+    RunRecordedPasses(1);
+    EXPECT_EQ(seen, "suspend1 logic draw end4 ");
 }
 
 TEST_F(Recording, ModesAndTheBackBuffer)

@@ -5,8 +5,8 @@
 // VELMORA_INPUT script's, then those a test queued), the logic callback, the draw callback
 // while active, the pass-end callback. Scripted events act as on the real platform: a close
 // request ends the loop in a window and is ignored in full screen; "activate" reaches the
-// activation callback in a window and the suspend callback in full screen (where an answer
-// other than suspendIgnore stops the draw step until "activate 1").
+// activation callback, whatever the mode. Switching away in full screen (the suspend callback)
+// is driven by tests through SwitchRecordedAway.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,22 +31,8 @@ void NotePictureLoad(const char* fileName, const Picture* picture)
 
 void HandleActivation(int active)
 {
-    if (recordedVideo.windowed) {
-        RecordCall(recordedActivate, nullptr, active);
-        if (recordedCallbacks.activate != nullptr) recordedCallbacks.activate(active);
-        return;
-    }
-    int reason = active ? suspendBack : suspendAway;
-    int answer = suspendIgnore;
-    if (recordedCallbacks.suspend != nullptr) answer = recordedCallbacks.suspend(&recordedVideo.surface, reason);
-    RecordCall(recordedSuspend, nullptr, reason, answer);
-    if (!active && answer != suspendIgnore) {
-        recordedLoop.suspended = 1;
-        recordedLoop.active = 0;
-    } else if (active) {
-        recordedLoop.suspended = 0;
-        recordedLoop.active = 1;
-    }
+    RecordCall(recordedActivate, nullptr, active);
+    if (recordedCallbacks.activate != nullptr) recordedCallbacks.activate(active);
 }
 
 void HandleCloseRequest()
@@ -202,6 +188,24 @@ void ResetRecordingPlatform()
     ResetRecordedVideo();
     ResetRecordedInput();
     ResetRecordedServices();
+}
+
+void SwitchRecordedAway(int away)
+{
+    if (away && !recordedLoop.suspended) {
+        int answer = recordedCallbacks.suspend != nullptr ? recordedCallbacks.suspend(&recordedVideo.surface, suspendAway)
+                                                          : suspendAway;
+        RecordCall(recordedSuspend, nullptr, suspendAway, answer);
+        if (answer == suspendIgnore) return;
+        recordedLoop.suspended = 1;
+        recordedLoop.active = 0;
+    } else if (!away && recordedLoop.suspended) {
+        int answer = recordedCallbacks.suspend != nullptr ? recordedCallbacks.suspend(&recordedVideo.surface, suspendBack)
+                                                          : suspendIgnore;
+        RecordCall(recordedSuspend, nullptr, suspendBack, answer);
+        recordedLoop.suspended = 0;
+        recordedLoop.active = 1;
+    }
 }
 
 int RecordedPass() { return recordedLoop.pass; }

@@ -31,8 +31,8 @@ enum RecordedKind : int32_t {
     recordedShowCursor,            // ints: show, the new count
     recordedSetCursorPosition,     // ints: x, y
     recordedCloseRequest,          // ints: 1 if it ended the loop (windowed), 0 if ignored
-    recordedActivate,              // ints: active (activation callback; windowed)
-    recordedSuspend,               // ints: reason, the callback's answer (full screen)
+    recordedActivate,              // ints: active (a scripted "activate")
+    recordedSuspend,               // ints: reason, the callback's answer (SwitchRecordedAway)
 };
 
 enum RecordedCallbackSlot : int32_t {
@@ -102,6 +102,11 @@ void SetRecordedCursor(int32_t x, int32_t y);
 // which the quit was requested. Returns the passes run. The quit request stays set until
 // ResetRecordingPlatform or RunMainLoop's end.
 int RunRecordedPasses(int n);
+
+// The player switches away from the full-screen game (1) or comes back (0): the suspend
+// callback hears suspendAway / suspendBack. Unless it answers suspendIgnore to suspendAway
+// (no callback counts as suspending), the draw step is skipped until the player is back.
+void SwitchRecordedAway(int away);
 
 // What StartProgram answers (0 by default: the program is not there).
 void SetRecordedProgramResult(int result);
