@@ -1,0 +1,134 @@
+// The track generator's own rules: its piece table against the game's level loader, the
+// rotation of piece grids, the slope and pyramid geometry derived from a grid, the order of
+// waypoint links and the number format of the mesh files.
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "content/TrackTable.h"
+#include "tools/trackgen/Graphs.h"
+#include "tools/trackgen/MeshBuilder.h"
+#include "tools/trackgen/PieceGrid.h"
+#include "tools/trackgen/PieceTable.h"
+#include "tools/trackgen/TrackMesh.h"
+
+namespace {
+
+using namespace trackgen;
+
+TEST(TrackPieceTable, EveryCodeHasTheLoadersTypeAndRunsBetweenItsPiecesOpenSides)
+{
+    for (int code = 1; code <= pieceCodeCount; ++code) {
+        SCOPED_TRACE("piece code " + std::to_string(code));
+        const PieceCode& info = PieceCodeInfo(code);
+        EXPECT_EQ(info.type, pieceCodeType[code - 1]);
+        const SegmentType& type = SegmentTypeInfo(info.type);
+        Side first, second;
+        ModelOpenSides(type.model, &first, &second);
+        const std::set<Side> opens{RotateSide(first, type.rotation / 90),
+                                   RotateSide(second, type.rotation / 90)};
+        EXPECT_EQ(opens, (std::set<Side>{info.entry, info.exit}));
+        for (int other = 1; other <= pieceCodeCount; ++other)
+            if (other != code && PieceCodeInfo(other).type == info.type) {
+                EXPECT_EQ(PieceCodeInfo(other).entry, info.exit);
+                EXPECT_EQ(PieceCodeInfo(other).exit, info.entry);
+            }
+    }
+}
+
+TEST(TrackPieceTable, TheLoadersFixedDirectionsHold)
+{
+    const struct { int code; Side entry, exit; } fixed[] = {
+        {4, minusZ, plusZ}, {16, plusZ, minusZ}, {2, minusZ, plusX},
+        {1, plusX, minusZ}, {23, minusX, plusZ}, {12, plusZ, minusX}};
+    for (const auto& f : fixed) {
+        EXPECT_EQ(PieceCodeInfo(f.code).entry, f.entry) << f.code;
+        EXPECT_EQ(PieceCodeInfo(f.code).exit, f.exit) << f.code;
+    }
+}
+
+TEST(TrackPieceGrid, AQuarterTurnTakesPlusXToPlusZ)
+{
+    CellGrid grid = ModelGrid(Model::gerade01);
+    for (auto& column : grid.cells) std::fill(std::begin(column), std::end(column), Cell::wall);
+    grid.cells[15][5] = Cell::open;   // centre (300, -100)
+    const CellGrid turned = RotateGrid(grid, 1);
+    EXPECT_EQ(turned.cells[10][15], Cell::open);   // centre (100, 300)
+    EXPECT_EQ(RotateSide(plusX, 1), plusZ);
+
+    const CellGrid curve = ModelGrid(Model::kurve03);
+    const CellGrid around = RotateGrid(curve, 4);
+    for (int i = 0; i < gridSize; ++i)
+        for (int j = 0; j < gridSize; ++j) EXPECT_EQ(around.cells[i][j], curve.cells[i][j]);
+}
+
+TEST(TrackPieceGrid, EverySegmentTypeOpensExactlyTheSidesOfItsTable)
+{
+    for (int type = 1; type <= segmentTypeCount; ++type) {
+        const SegmentType& info = SegmentTypeInfo(type);
+        Side first, second;
+        ModelOpenSides(info.model, &first, &second);
+        EXPECT_EQ(ValidateGrid(SegmentTypeGrid(type), RotateSide(first, info.rotation / 90),
+                               RotateSide(second, info.rotation / 90)),
+                  "")
+            << "segment type " << type;
+    }
+}
+
+// The straight along x has open rows -160..160: every wall and trim point at height h lies
+// h / 2 beyond that border, the collision test's margin.
+TEST(TrackMeshes, WallsSlopeOutwardOneUnitForEveryTwoOfHeight)
+{
+    const TrackMeshes meshes = BuildTrackMeshes(SegmentTypeGrid(1));
+    for (const MeshBuilder* mesh : {&meshes.walls, &meshes.trim})
+        for (const Point& p : mesh->points) {
+            const double h = p.y - floorY;
+            EXPECT_NEAR(std::abs(p.z), 160 + h / 2, 1e-9) << p.x << " " << p.y << " " << p.z;
+            EXPECT_LE(h, wallTop);
+        }
+    for (const Point& p : meshes.plain.points) EXPECT_EQ(p.y, floorY);
+}
+
+TEST(TrackMeshes, AnObstacleIsAPyramidFortyHighOverItsCell)
+{
+    CellGrid grid = SegmentTypeGrid(1);
+    grid.cells[7][7] = Cell::obstacle;   // centre (-20, -20)
+    const TrackMeshes meshes = BuildTrackMeshes(grid);
+    int apexes = 0;
+    for (const Point& p : meshes.walls.points) {
+        if (std::abs(p.z) >= 160) continue;   // not the side walls
+        const double h = p.y - floorY;
+        EXPECT_NEAR(std::max(std::abs(p.x + 20), std::abs(p.z + 20)), 20 - h / 2, 1e-9);
+        apexes += h == obstacleTop;
+    }
+    EXPECT_EQ(apexes, 1);
+}
+
+TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)
+{
+    const std::vector<GraphNode> nodes = BuildGraph(SegmentTypeGrid(2), plusZ);   // code 4
+    ASSERT_EQ(nodes.size(), 8u * 16u * 2u);
+    for (const GraphNode& n : nodes) {
+        ASSERT_FALSE(n.linkCodes.empty());
+        const int straight = LinkCode(0, 1, n.level);
+        EXPECT_EQ(n.linkCodes.front(), straight);
+        if (n.j == gridSize - 1) EXPECT_EQ(n.linkCodes.size(), 1u);   // the exit link alone
+        else EXPECT_EQ(n.linkCodes.size(), n.i == openingFirst || n.i == openingLast ? 4u : 6u);
+    }
+    EXPECT_EQ(NodeCode(0, 0, 0), 1);
+    EXPECT_EQ(NodeCode(15, 0, 1), 32);
+    EXPECT_EQ(NodeCode(0, 1, 0), 33);
+    EXPECT_EQ(NodeCode(15, 15, 1), 512);
+    EXPECT_EQ(LinkCode(1, -1, 1), 16);
+}
+
+TEST(TrackFormat, NumbersAreWrittenTheSameWayEverywhere)
+{
+    const struct { double value; const char* text; } cases[] = {
+        {1.5, "1.5"}, {2, "2"}, {-0.0001, "0"}, {-3.25, "-3.25"}, {13.3333333, "13.333"},
+        {-80, "-80"}, {0.1, "0.1"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+}  // namespace

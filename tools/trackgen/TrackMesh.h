@@ -1,0 +1,37 @@
+// The three part meshes of a track piece (road, walls, trim), derived from its cell grid so that they
+// show exactly the solid that the collision test (IsBlocked) finds.
+//
+// Mesh coordinates: x and z from -320 to 320, the floor at y = -80 (height h above the floor is
+// y = h - 80). A solid cell's solid part at height h is its 40 x 40 square cut back by h / 2 on
+// every side whose neighbour is open (IsBlocked), so:
+// - the floor of every open cell is road (plain part; painted cells: trim part);
+// - a wall rises from the border between an open and a solid cell, sloping outward 1 unit for
+//   every 2 of height, up to the wall top at height 80 (above the player's 70);
+// - an obstacle cell is a pyramid 40 high;
+// - where a solid cell's neighbour is cut back on one end and the cell itself is not, the
+//   uncovered end of their shared side is a vertical triangle (the inside corners of walls).
+// Every slope is cut into bands at heights 8, 40 and 72: the bands 0..8 (kerb) and 72..80 (wall
+// top) are trim, the others walls.
+#pragma once
+
+#include "tools/trackgen/MeshBuilder.h"
+#include "tools/trackgen/PieceGrid.h"
+
+namespace trackgen {
+
+constexpr double floorY = -80.0;
+constexpr double wallTop = 80.0;        // height of the walls above the floor
+constexpr double obstacleTop = 40.0;    // height of a pyramid
+constexpr double kerbTop = 8.0;         // trim band at the foot of every slope
+constexpr double wallBand = 40.0;       // walls cut in two bands for the texture
+constexpr double topBandStart = 72.0;   // trim band along the wall top
+
+struct TrackMeshes {
+    MeshBuilder plain;   // road, material 7
+    MeshBuilder walls;   // "w", material 6
+    MeshBuilder trim;    // "g", material -1
+};
+
+TrackMeshes BuildTrackMeshes(const CellGrid& grid);
+
+}  // namespace trackgen

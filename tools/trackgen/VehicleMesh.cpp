@@ -1,0 +1,150 @@
+#include "tools/trackgen/VehicleMesh.h"
+
+namespace trackgen {
+
+namespace {
+
+Point Centroid(const std::vector<Point>& ring) {
+    Point sum{0, 0, 0};
+    for (const Point& p : ring) sum = sum + p;
+    return sum * (1.0 / double(ring.size()));
+}
+
+// A cross-section in the plane z = const around (x, y): a rectangle of half sizes w and h with
+// its corners cut by `bevel` (8 corners), or a plain rectangle (bevel 0, 4 corners).
+std::vector<Point> Section(double x, double y, double z, double w, double h, double bevel) {
+    if (bevel <= 0)
+        return {{x + w, y + h, z}, {x - w, y + h, z}, {x - w, y - h, z}, {x + w, y - h, z}};
+    return {{x + w - bevel, y + h, z}, {x - w + bevel, y + h, z}, {x - w, y + h - bevel, z},
+            {x - w, y - h + bevel, z}, {x - w + bevel, y - h, z}, {x + w - bevel, y - h, z},
+            {x + w, y - h + bevel, z}, {x + w, y + h - bevel, z}};
+}
+
+std::vector<Point> Apex(double x, double y, double z, size_t corners) {
+    return std::vector<Point>(corners, Point{x, y, z});
+}
+
+// An axis-aligned box from (x0, y0, z0) to (x1, y1, z1).
+void AddBox(MeshBuilder& mesh, double x0, double y0, double z0, double x1, double y1, double z1) {
+    const double x = (x0 + x1) / 2, y = (y0 + y1) / 2, w = (x1 - x0) / 2, h = (y1 - y0) / 2;
+    AddLoft(mesh, {Section(x, y, z0, w, h, 0), Section(x, y, z1, w, h, 0)});
+}
+
+// A flat plate in the plane y = const, its outline given in (x, z), `thickness` thick.
+void AddPlate(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& outline, double y,
+              double thickness) {
+    std::vector<Point> lower, upper;
+    for (const auto& [x, z] : outline) {
+        lower.push_back({x, y - thickness / 2, z});
+        upper.push_back({x, y + thickness / 2, z});
+    }
+    AddLoft(mesh, {lower, upper});
+}
+
+// A thin upright fin in the plane x = const, its outline given in (z, y).
+void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& outline, double x,
+            double thickness) {
+    std::vector<Point> left, right;
+    for (const auto& [z, y] : outline) {
+        left.push_back({x - thickness / 2, y, z});
+        right.push_back({x + thickness / 2, y, z});
+    }
+    AddLoft(mesh, {left, right});
+}
+
+// Enemy1: a low wedge racer with swept wings, a canopy and two rear engines.
+VehicleMeshes Wedge() {
+    VehicleMeshes v;
+    AddLoft(v.body, {Section(0, 0, -19, 8, 4, 2), Section(0, 1, -6, 10, 5, 3),
+                     Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 8)});
+    AddPlate(v.wings, {{-8, -14}, {-19, -18}, {-17, -8}, {-8, 4}}, -1, 2);
+    AddPlate(v.wings, {{8, -14}, {8, 4}, {17, -8}, {19, -18}}, -1, 2);
+    AddLoft(v.extras, {Section(0, 6, -8, 4, 2, 1), Section(0, 7, 0, 4, 2, 1), Apex(0, 5, 8, 8)});
+    AddLoft(v.extras, {Section(-6, 1, -21, 3, 3, 1), Section(-6, 1, -12, 3, 3, 1)});
+    AddLoft(v.extras, {Section(6, 1, -21, 3, 3, 1), Section(6, 1, -12, 3, 3, 1)});
+    return v;
+}
+
+// Enemy2: a heavy hover truck: a boxy body, long skirts, a tall cab and a rear spoiler.
+VehicleMeshes Truck() {
+    VehicleMeshes v;
+    AddLoft(v.body, {Section(0, 0, -19, 11, 5, 0), Section(0, 0, 12, 11, 5, 0),
+                     Section(0, -2, 20, 9, 3, 0)});
+    AddBox(v.wings, -15, -7, -18, -11, -1, 16);
+    AddBox(v.wings, 11, -7, -18, 15, -1, 16);
+    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 1), Section(0, 8, 9, 8, 3, 1), Section(0, 6.5, 13, 7, 1.5, 1)});
+    AddPlate(v.extras, {{-12, -20}, {12, -20}, {12, -15}, {-12, -15}}, 10, 1.5);
+    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 10}, {-18, 10}}, -9, 2);
+    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 10}, {-18, 10}}, 9, 2);
+    return v;
+}
+
+// Enemy3: a catamaran: two pointed pontoons, a deck between them, a pod and a tail fin.
+VehicleMeshes Catamaran() {
+    VehicleMeshes v;
+    for (double x : {-10.0, 10.0})
+        AddLoft(v.body, {Apex(x, 0, -20, 8), Section(x, 0, -16, 4, 4, 2),
+                         Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 8)});
+    AddPlate(v.wings, {{-8, -12}, {8, -12}, {8, 10}, {-8, 10}}, 2, 2);
+    AddLoft(v.extras, {Section(0, 6, -6, 4, 3, 1.5), Section(0, 6, 6, 4, 3, 1.5), Apex(0, 4, 12, 8)});
+    AddFin(v.extras, {{-14, 3}, {-8, 3}, {-12, 14}, {-16, 14}}, 0, 1.5);
+    return v;
+}
+
+// Enemy4: a delta arrow: a slender fuselage with a long nose, a delta wing and twin fins.
+VehicleMeshes Arrow() {
+    VehicleMeshes v;
+    AddLoft(v.body, {Section(0, 0, -18, 4, 4, 1.5), Section(0, 1, 0, 5, 5, 2),
+                     Section(0, 0, 12, 3, 3, 1), Apex(0, 0, 22, 8)});
+    AddPlate(v.wings, {{-19, -18}, {19, -18}, {0, 12}}, -1, 2);
+    AddFin(v.extras, {{-18, 2}, {-10, 2}, {-14, 11}, {-19, 11}}, -7, 1.5);
+    AddFin(v.extras, {{-18, 2}, {-10, 2}, {-14, 11}, {-19, 11}}, 7, 1.5);
+    AddLoft(v.extras, {Section(0, 6, -4, 3, 2, 1), Section(0, 6, 6, 3, 2, 1), Apex(0, 4, 12, 8)});
+    return v;
+}
+
+}  // namespace
+
+void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings) {
+    const size_t n = rings.front().size();
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        const Point axis = (Centroid(rings[r]) + Centroid(rings[r + 1])) * 0.5;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t next = (k + 1) % n;
+            const std::vector<Point> quad{rings[r][k], rings[r][next], rings[r + 1][next],
+                                          rings[r + 1][k]};
+            mesh.AddTexturedFace(quad, Centroid(quad) - axis);
+        }
+    }
+    const Point frontOut = Centroid(rings.front()) - Centroid(rings[1]);
+    const Point backOut = Centroid(rings.back()) - Centroid(rings[rings.size() - 2]);
+    mesh.AddTexturedFace(rings.front(), frontOut);
+    mesh.AddTexturedFace(rings.back(), backOut);
+}
+
+VehicleMeshes BuildVehicle(int design) {
+    switch (design) {
+        case 1: return Wedge();
+        case 2: return Truck();
+        case 3: return Catamaran();
+        default: return Arrow();
+    }
+}
+
+MeshBuilder BuildBeam() {
+    MeshBuilder beam;
+    // Heights above the floor: the bar 88..100, the posts from 72 (inside the wall) into it.
+    const double barBottom = 8, barTop = 20, postBottom = -8, depth = 6;
+    std::vector<std::vector<Point>> bar;
+    for (int k = 0; k <= 8; ++k) {
+        const double x = -214 + 428.0 * k / 8;
+        bar.push_back({{x, barTop, depth}, {x, barTop, -depth}, {x, barBottom, -depth},
+                       {x, barBottom, depth}});
+    }
+    AddLoft(beam, bar);
+    AddBox(beam, -214, postBottom, -depth + 1, -198, barTop - 4, depth - 1);
+    AddBox(beam, 198, postBottom, -depth + 1, 214, barTop - 4, depth - 1);
+    return beam;
+}
+
+}  // namespace trackgen
