@@ -61,18 +61,25 @@ void NotifyActivation(int active)
     if (callbacks.activate != nullptr) callbacks.activate(active);
 }
 
+void HandleFocusChange(int gained)
+{
+    if (videoState.windowed) NotifyActivation(gained);
+    else if (!gained) SuspendWhileAway();
+}
+
+void HandleMinimised() { SuspendWhileAway(); }
+
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (videoState.windowed) NotifyActivation(1);
+        HandleFocusChange(1);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (videoState.windowed) NotifyActivation(0);
-        else SuspendWhileAway();
+        HandleFocusChange(0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        SuspendWhileAway();
+        HandleMinimised();
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:   // maximising a window asks for full screen
         if (videoState.windowed && callbacks.modeSwitch != nullptr) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "platform/sdl/Activation.h"
 #include "platform/sdl/Capture.h"
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/Pacing.h"
