@@ -95,6 +95,11 @@ TEST_F(Recording, FramesSettingEndsTheLoopAfterThatManyPasses)
     EXPECT_EQ(RecordedPass(), 4);
     EXPECT_NE(seen.find("end3"), std::string::npos);
     EXPECT_EQ(seen.find("end4"), std::string::npos);
+
+    seen.clear();
+    ::setenv("VELMORA_FRAMES", "0", 1);
+    RunMainLoop(display);
+    EXPECT_EQ(seen, "");
     ::unsetenv("VELMORA_FRAMES");
 }
 

@@ -7,6 +7,7 @@
 // request ends the loop in a window and is ignored in full screen; "activate" reaches the
 // activation callback, whatever the mode. Switching away in full screen (the suspend callback)
 // is driven by tests through SwitchRecordedAway.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ RecordedLoop recordedLoop{0, 0, 1, 0};
 namespace {
 
 constexpr int32_t maxFramesSetting = 2147483647;
+constexpr int32_t noPassLimit = -1;
 
 void NotePictureLoad(const char* fileName, const Picture* picture)
 {
@@ -70,16 +72,18 @@ void RunPass()
     recordedLoop.pass = pass + 1;
 }
 
-// VELMORA_FRAMES: the number of passes before the quit request, or 0 for no limit.
+// VELMORA_FRAMES: the number of passes before the quit request (0: none runs), or
+// noPassLimit when unset. A malformed value is reported and ignored.
 int32_t FramesSetting()
 {
     const char* text = RunSetting("VELMORA_FRAMES");
-    if (text == nullptr || text[0] == '\0') return 0;
+    if (text == nullptr || text[0] == '\0') return noPassLimit;
     char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < 1 || value > maxFramesSetting) {
-        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a pass count from 1; ignored\n", text);
-        return 0;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > maxFramesSetting) {
+        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a whole number from 0 to %d; ignored\n", text, maxFramesSetting);
+        return noPassLimit;
     }
     return static_cast<int32_t>(value);
 }
@@ -136,16 +140,21 @@ void RegisterPassEndCallback(PassEndCallback callback)
     RecordCall(recordedRegisterCallback, nullptr, callbackPassEnd, callback != nullptr);
 }
 
+// Like the SDL loop: passes count from 0 again, the script named by VELMORA_INPUT is (re)read,
+// and VELMORA_FRAMES bounds the run.
 void RunMainLoop(Display* display)
 {
     (void)display;
     RecordCall(recordedRunMainLoop, nullptr);
     int32_t limit = FramesSetting();
+    recordedLoop.pass = 0;
+    recordedLoop.quitRequested = limit == 0 ? 1 : 0;
+    LoadScriptFromSetting();
     int32_t passes = 0;
     while (!recordedLoop.quitRequested) {
         RunPass();
         ++passes;
-        if (limit > 0 && recordedLoop.pass >= limit) recordedLoop.quitRequested = 1;
+        if (limit != noPassLimit && recordedLoop.pass >= limit) recordedLoop.quitRequested = 1;
     }
     RecordCall(recordedMainLoopEnd, nullptr, passes);
     recordedVideo.hasMode = 0;

@@ -22,9 +22,13 @@ int queuedKeyCount = 0;
 int32_t cursorX = 0, cursorY = 0;
 int32_t cursorShowCount = 0;
 
-// The mouse parameters as the game last set them; they start as a desktop's usual ones.
-constexpr int32_t defaultMouseParameters[3] = {6, 10, 1};
-int32_t mouseParameters[3] = {6, 10, 1};
+// The mouse parameters (first threshold, second threshold, acceleration) as the game last set
+// them; they start as a desktop's usual ones.
+struct MouseParameters {
+    int32_t values[3];
+};
+constexpr MouseParameters defaultMouseParameters = {{6, 10, 1}};
+MouseParameters mouseParameters = defaultMouseParameters;
 
 bool ValidScanCode(int scanCode) { return scanCode >= 0 && scanCode < scanCodeCount; }
 
@@ -47,7 +51,7 @@ void ResetRecordedInput()
     queuedKeyCount = 0;
     cursorX = cursorY = 0;
     cursorShowCount = 0;
-    std::memcpy(mouseParameters, defaultMouseParameters, sizeof mouseParameters);
+    mouseParameters = defaultMouseParameters;
 }
 
 void ApplyKeyEvent(int scanCode, int down)
@@ -98,14 +102,14 @@ int IsKeyDown(int scanCode) { return ValidScanCode(scanCode) ? keyDown[scanCode]
 int GetMouseParameters(int32_t parameters[3])
 {
     if (parameters == nullptr) return 0;
-    std::memcpy(parameters, mouseParameters, sizeof mouseParameters);
+    std::memcpy(parameters, mouseParameters.values, sizeof mouseParameters.values);
     return 1;
 }
 
 int SetMouseParameters(const int32_t parameters[3])
 {
     if (parameters == nullptr) return 0;
-    std::memcpy(mouseParameters, parameters, sizeof mouseParameters);
+    std::memcpy(mouseParameters.values, parameters, sizeof mouseParameters.values);
     RecordCall(recordedSetMouseParameters, nullptr, parameters[0], parameters[1], parameters[2]);
     return 1;
 }

@@ -112,7 +112,8 @@ void SwitchRecordedAway(int away);
 void SetRecordedProgramResult(int result);
 
 // The platform's state as the game left it.
-int RecordedPass();                       // the next pass to run, counted from 0
+int RecordedPass();                       // the next pass to run, counted from 0 (RunMainLoop
+                                          // starts again from 0)
 int RecordedQuitRequested();
 int RecordedActive();                     // 0 while suspended (no draw callback)
 int RecordedWindowed();

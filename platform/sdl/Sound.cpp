@@ -35,15 +35,17 @@ constexpr int beepFadeFrames = 441;          // 10 ms in and out, so the beep do
 constexpr int beepFrames = soundMixRate * beepMilliseconds / 1000;
 constexpr double twoPi = 6.283185307179586;
 
+constexpr int maxSoundNameLength = 64;       // cached names, terminator included
+
 // A loaded sound in the mixer's format; samples null for the default beep.
 struct CachedSound {
-    char name[64];             // the game's file name; empty for the overflow slot when unused
+    char name[maxSoundNameLength];   // the game's file name; empty in an unused slot
     int16_t* samples;          // soundMixChannels interleaved, std::malloc'd, kept for the run
     size_t frameCount;
     int32_t isDefault;         // 1: the file was missing or unreadable; the beep plays
 };
 constexpr int maxCachedSounds = 16;
-constexpr size_t maxCachedNameLength = sizeof(CachedSound{}.name) - 1;
+constexpr size_t maxCachedNameLength = maxSoundNameLength - 1;
 
 // Sounds loaded so far, by name: soundCache[0 .. soundCacheCount). A sound that does not fit
 // (table full, name too long) goes to overflowSound, whose samples are freed when the next
