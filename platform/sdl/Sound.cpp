@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int mixBufferFrames = 1024;        // frames per audio callback
-constexpr int syncMarginMs = 500;            // how much longer than the sound a wait may take
+constexpr int syncMarginMs = 1000;           // how much longer than the sound a wait may take
 constexpr int syncPollMs = 5;
 constexpr int beepFrequency = 880;           // Hz
 constexpr int beepMilliseconds = 150;
