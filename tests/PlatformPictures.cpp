@@ -19,7 +19,7 @@ namespace {
 
 // ---- BMP fixtures --------------------------------------------------------------------------
 
-struct BmpSpec {
+struct BmpFixture {
     int32_t width;
     int32_t height;              // negative: top-down
     int bits;
@@ -46,13 +46,13 @@ void Bgr24(int x, int y, uint8_t out[3])
 }
 PaletteEntry PaletteColour(int i) { return PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0}; }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec)
+std::vector<uint8_t> MakeBmp(const BmpFixture& fixture)
 {
-    int height = spec.height < 0 ? -spec.height : spec.height;
-    size_t rowBytes = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
-    bool masksAfterHeader = spec.compression == 3 && spec.headerSize == 40;
-    size_t paletteCount = spec.bits == 8 ? (spec.colorsUsed == 0 ? 256 : spec.colorsUsed) : 0;
-    size_t paletteOffset = 14 + spec.headerSize + (masksAfterHeader ? 12 : 0);
+    int height = fixture.height < 0 ? -fixture.height : fixture.height;
+    size_t rowBytes = (static_cast<size_t>(fixture.width) * fixture.bits + 31) / 32 * 4;
+    bool masksAfterHeader = fixture.compression == 3 && fixture.headerSize == 40;
+    size_t paletteCount = fixture.bits == 8 ? (fixture.colorsUsed == 0 ? 256 : fixture.colorsUsed) : 0;
+    size_t paletteOffset = 14 + fixture.headerSize + (masksAfterHeader ? 12 : 0);
     size_t pixelOffset = paletteOffset + paletteCount * 4;
     std::vector<uint8_t> b(pixelOffset + rowBytes * height, 0xEE);   // 0xEE marks row padding
     b[0] = 'B';
@@ -60,30 +60,30 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& spec)
     Put32(b, 2, static_cast<uint32_t>(b.size()));
     Put32(b, 6, 0);
     Put32(b, 10, static_cast<uint32_t>(pixelOffset));
-    std::memset(b.data() + 14, 0, spec.headerSize);
-    Put32(b, 14, spec.headerSize);
-    Put32(b, 18, static_cast<uint32_t>(spec.width));
-    Put32(b, 22, static_cast<uint32_t>(spec.height));
+    std::memset(b.data() + 14, 0, fixture.headerSize);
+    Put32(b, 14, fixture.headerSize);
+    Put32(b, 18, static_cast<uint32_t>(fixture.width));
+    Put32(b, 22, static_cast<uint32_t>(fixture.height));
     Put16(b, 26, 1);
-    Put16(b, 28, spec.bits);
-    Put32(b, 30, spec.compression);
-    Put32(b, 46, spec.colorsUsed);
-    if (spec.compression == 3) {
-        for (int i = 0; i < 3; ++i) Put32(b, 14 + 40 + 4 * i, spec.masks[i]);
+    Put16(b, 28, fixture.bits);
+    Put32(b, 30, fixture.compression);
+    Put32(b, 46, fixture.colorsUsed);
+    if (fixture.compression == 3) {
+        for (int i = 0; i < 3; ++i) Put32(b, 14 + 40 + 4 * i, fixture.masks[i]);
     }
     for (size_t i = 0; i < paletteCount; ++i) {
         PaletteEntry c = PaletteColour(static_cast<int>(i));
         uint8_t* p = b.data() + paletteOffset + 4 * i;
         p[0] = c.blue, p[1] = c.green, p[2] = c.red, p[3] = 0;
     }
-    bool is565 = spec.compression == 3 && spec.masks[1] == 0x07E0;
+    bool is565 = fixture.compression == 3 && fixture.masks[1] == 0x07E0;
     for (int y = 0; y < height; ++y) {
-        int fileRow = spec.height < 0 ? y : height - 1 - y;
+        int fileRow = fixture.height < 0 ? y : height - 1 - y;
         uint8_t* row = b.data() + pixelOffset + fileRow * rowBytes;
-        for (int x = 0; x < spec.width; ++x) {
-            if (spec.bits == 8) row[x] = Index8(x, y);
-            if (spec.bits == 16) row[2 * x] = Value16(x, y, is565) & 0xFF, row[2 * x + 1] = Value16(x, y, is565) >> 8;
-            if (spec.bits == 24) Bgr24(x, y, row + 3 * x);
+        for (int x = 0; x < fixture.width; ++x) {
+            if (fixture.bits == 8) row[x] = Index8(x, y);
+            if (fixture.bits == 16) row[2 * x] = Value16(x, y, is565) & 0xFF, row[2 * x + 1] = Value16(x, y, is565) >> 8;
+            if (fixture.bits == 24) Bgr24(x, y, row + 3 * x);
         }
     }
     return b;
@@ -118,7 +118,7 @@ uint16_t Expand555(uint16_t v)
 
 struct FormatCase {
     const char* name;
-    BmpSpec spec;
+    BmpFixture fixture;
     int32_t rowBytes;
 };
 
@@ -130,36 +130,36 @@ class LoadFormats : public testing::TestWithParam<FormatCase> {};
 // row order, padding and header version.
 TEST_P(LoadFormats, PixelsTopRowFirstWithFileRowLength)
 {
-    const BmpSpec& spec = GetParam().spec;
+    const BmpFixture& fixture = GetParam().fixture;
     int code = 0;
-    PicturePtr picture = Parse(MakeBmp(spec), &code);
+    PicturePtr picture = Parse(MakeBmp(fixture), &code);
     ASSERT_NE(picture, nullptr) << "error " << code;
-    int height = spec.height < 0 ? -spec.height : spec.height;
-    EXPECT_EQ(picture->width, spec.width);
+    int height = fixture.height < 0 ? -fixture.height : fixture.height;
+    EXPECT_EQ(picture->width, fixture.width);
     EXPECT_EQ(picture->height, height);
-    EXPECT_EQ(picture->bitsPerPixel, spec.bits);
+    EXPECT_EQ(picture->bitsPerPixel, fixture.bits);
     EXPECT_EQ(picture->rowBytes, GetParam().rowBytes);
-    bool is565 = spec.compression == 3 && spec.masks[1] == 0x07E0;
+    bool is565 = fixture.compression == 3 && fixture.masks[1] == 0x07E0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < fixture.width; ++x) {
             const uint8_t* p = picture->pixels + y * picture->rowBytes;
-            if (spec.bits == 8) {
+            if (fixture.bits == 8) {
                 ASSERT_EQ(p[x], Index8(x, y)) << x << "," << y;
             }
-            if (spec.bits == 16) {
+            if (fixture.bits == 16) {
                 uint16_t expected = is565 ? Value16(x, y, true) : Expand555(Value16(x, y, false));
                 ASSERT_EQ(PixelAt16(*picture, x, y), expected) << x << "," << y;
             }
-            if (spec.bits == 24) {
+            if (fixture.bits == 24) {
                 uint8_t bgr[3];
                 Bgr24(x, y, bgr);
                 ASSERT_EQ(0, std::memcmp(p + 3 * x, bgr, 3)) << x << "," << y;
             }
         }
     }
-    if (spec.bits == 8) {
+    if (fixture.bits == 8) {
         EXPECT_EQ(picture->hasPalette, 1);
-        int count = spec.colorsUsed == 0 ? 256 : spec.colorsUsed;
+        int count = fixture.colorsUsed == 0 ? 256 : fixture.colorsUsed;
         for (int i = 0; i < 256; ++i) {
             PaletteEntry want = i < count ? PaletteColour(i) : PaletteEntry{0, 0, 0, 0};
             PaletteEntry got = picture->palette[i];
@@ -171,21 +171,21 @@ TEST_P(LoadFormats, PixelsTopRowFirstWithFileRowLength)
 INSTANTIATE_TEST_SUITE_P(
     Bmp, LoadFormats,
     testing::Values(
-        FormatCase{"Indexed8OddWidthBottomUp", BmpSpec{5, 3, 8}, 8},
-        FormatCase{"Indexed8TopDown", BmpSpec{4, -3, 8}, 4},
-        FormatCase{"Indexed8ShortPalette", BmpSpec{3, 2, 8, 40, 0, {}, 16}, 4},
-        FormatCase{"Rgb24Width3Padded", BmpSpec{3, 4, 24}, 12},
-        FormatCase{"Rgb24TopDown", BmpSpec{7, -2, 24}, 24},
-        FormatCase{"Rgb555Plain", BmpSpec{3, 3, 16}, 8},
-        FormatCase{"Rgb565BitFields", BmpSpec{5, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, 12},
-        FormatCase{"Rgb555BitFields", BmpSpec{2, 2, 16, 40, 3, {0x7C00, 0x03E0, 0x001F}}, 4},
-        FormatCase{"Rgb565V5HeaderTopDown", BmpSpec{3, -3, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, 8},
-        FormatCase{"Rgb24V4Header", BmpSpec{2, 2, 24, 108}, 8}),
+        FormatCase{"Indexed8OddWidthBottomUp", BmpFixture{5, 3, 8}, 8},
+        FormatCase{"Indexed8TopDown", BmpFixture{4, -3, 8}, 4},
+        FormatCase{"Indexed8ShortPalette", BmpFixture{3, 2, 8, 40, 0, {}, 16}, 4},
+        FormatCase{"Rgb24Width3Padded", BmpFixture{3, 4, 24}, 12},
+        FormatCase{"Rgb24TopDown", BmpFixture{7, -2, 24}, 24},
+        FormatCase{"Rgb555Plain", BmpFixture{3, 3, 16}, 8},
+        FormatCase{"Rgb565BitFields", BmpFixture{5, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, 12},
+        FormatCase{"Rgb555BitFields", BmpFixture{2, 2, 16, 40, 3, {0x7C00, 0x03E0, 0x001F}}, 4},
+        FormatCase{"Rgb565V5HeaderTopDown", BmpFixture{3, -3, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, 8},
+        FormatCase{"Rgb24V4Header", BmpFixture{2, 2, 24, 108}, 8}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadPictureMemory, LoadPaletteZeroStillKeepsColoursForDrawing)
 {
-    std::vector<uint8_t> file = MakeBmp(BmpSpec{2, 2, 8});
+    std::vector<uint8_t> file = MakeBmp(BmpFixture{2, 2, 8});
     PictureLoad load = LoadPictureFromMemory(file.data(), file.size(), 0);
     PicturePtr picture(load.picture);
     ASSERT_NE(picture, nullptr);
@@ -207,7 +207,7 @@ class RefuseMalformed : public testing::TestWithParam<BadCase> {};
 
 TEST_P(RefuseMalformed, NullWithCode)
 {
-    std::vector<uint8_t> file = MakeBmp(BmpSpec{5, 3, 24});
+    std::vector<uint8_t> file = MakeBmp(BmpFixture{5, 3, 24});
     GetParam().spoil(file);
     int code = 0;
     PicturePtr picture = Parse(file, &code);
@@ -243,14 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadPictureMemory, EveryTruncationIsRefusedWithoutReadingPastTheEnd)
 {
-    for (const BmpSpec& spec : {BmpSpec{3, 2, 8, 40, 0, {}, 4}, BmpSpec{3, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}},
-                                BmpSpec{3, -2, 24}}) {
-        std::vector<uint8_t> file = MakeBmp(spec);
+    for (const BmpFixture& fixture : {BmpFixture{3, 2, 8, 40, 0, {}, 4}, BmpFixture{3, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}},
+                                BmpFixture{3, -2, 24}}) {
+        std::vector<uint8_t> file = MakeBmp(fixture);
         for (size_t length = 0; length < file.size(); ++length) {
             // An exact-size copy, so a read past length lands outside the allocation.
             std::vector<uint8_t> prefix(file.begin(), file.begin() + length);
             PictureLoad load = LoadPictureFromMemory(prefix.data(), prefix.size(), 1);
-            EXPECT_EQ(load.picture, nullptr) << spec.bits << " bits, length " << length;
+            EXPECT_EQ(load.picture, nullptr) << fixture.bits << " bits, length " << length;
             EXPECT_NE(load.errorCode, platformOk);
             FreePicture(load.picture);
         }
@@ -286,7 +286,7 @@ protected:
 
 TEST_F(PictureFiles, GameNameWithBackslashLoads)
 {
-    Write("bitmaps/Startup.bmp", MakeBmp(BmpSpec{4, 4, 24}));
+    Write("bitmaps/Startup.bmp", MakeBmp(BmpFixture{4, 4, 24}));
     PicturePtr picture(LoadPicture("bitmaps\\Startup.bmp", 1));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 4);
@@ -332,9 +332,9 @@ struct TestSurface {
 
 TEST(PutPicture, ConvertsEachFormatPairToTheSurfaceFormat)
 {
-    PicturePtr indexed = Parse(MakeBmp(BmpSpec{2, 1, 8}));
-    PicturePtr rgb565 = Parse(MakeBmp(BmpSpec{2, 1, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}));
-    PicturePtr bgr24 = Parse(MakeBmp(BmpSpec{2, 1, 24}));
+    PicturePtr indexed = Parse(MakeBmp(BmpFixture{2, 1, 8}));
+    PicturePtr rgb565 = Parse(MakeBmp(BmpFixture{2, 1, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}));
+    PicturePtr bgr24 = Parse(MakeBmp(BmpFixture{2, 1, 24}));
     ASSERT_TRUE(indexed && rgb565 && bgr24);
 
     TestSurface eight(2, 1, 8);
@@ -361,7 +361,7 @@ TEST(PutPicture, ConvertsEachFormatPairToTheSurfaceFormat)
 
 TEST(PutPicture, TrueColourOnIndexedSurfaceDrawsNothingAndSaysSo)
 {
-    PicturePtr bgr24 = Parse(MakeBmp(BmpSpec{2, 2, 24}));
+    PicturePtr bgr24 = Parse(MakeBmp(BmpFixture{2, 2, 24}));
     TestSurface eight(4, 4, 8);
     LastErrorCode();
     PutPicture(&eight.surface, 0, 0, bgr24.get(), 0);
@@ -374,19 +374,19 @@ TEST(PutPicture, TrueColourOnIndexedSurfaceDrawsNothingAndSaysSo)
 // and the surface's row padding is never written.
 TEST(PutPicture, ClipsLikeTheReferenceAtEveryEdge)
 {
-    const BmpSpec pictures[] = {BmpSpec{5, 3, 8}, BmpSpec{5, -3, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, BmpSpec{5, 3, 24}};
+    const BmpFixture pictures[] = {BmpFixture{5, 3, 8}, BmpFixture{5, -3, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, BmpFixture{5, 3, 24}};
     const int offsets[] = {INT_MIN, -6, -5, -4, -1, 0, 1, 3, 6, 7, 8, INT_MAX};
-    for (const BmpSpec& spec : pictures) {
-        PicturePtr picture = Parse(MakeBmp(spec));
+    for (const BmpFixture& fixture : pictures) {
+        PicturePtr picture = Parse(MakeBmp(fixture));
         ASSERT_NE(picture, nullptr);
         for (int bits : {8, 16}) {
-            if (bits == 8 && spec.bits != 8) continue;
+            if (bits == 8 && fixture.bits != 8) continue;
             for (int x : offsets) {
                 for (int y : offsets) {
                     TestSurface fast(7, 4, bits, 3), plain(7, 4, bits, 3);
                     PutPicture(&fast.surface, x, y, picture.get(), 0);
                     PutPicturePlain(&plain.surface, x, y, picture.get());
-                    ASSERT_EQ(fast.memory, plain.memory) << spec.bits << "->" << bits << " at " << x << "," << y;
+                    ASSERT_EQ(fast.memory, plain.memory) << fixture.bits << "->" << bits << " at " << x << "," << y;
                     for (int row = 0; row < 4; ++row) {
                         for (int pad = 0; pad < 3; ++pad) {
                             ASSERT_EQ(fast.memory[row * fast.surface.rowBytes + 7 * bits / 8 + pad], guard);
@@ -400,7 +400,7 @@ TEST(PutPicture, ClipsLikeTheReferenceAtEveryEdge)
 
 TEST(PutPicture, PlacesTheTopLeftPixelAtXYAndCutsAtTheRightAndBottom)
 {
-    PicturePtr picture = Parse(MakeBmp(BmpSpec{5, 3, 8}));
+    PicturePtr picture = Parse(MakeBmp(BmpFixture{5, 3, 8}));
     TestSurface surface(6, 4, 8);
     PutPicture(&surface.surface, 2, 2, picture.get(), 0);
     EXPECT_EQ(surface.memory[0], guard);
