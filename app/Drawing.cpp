@@ -15,7 +15,6 @@ constexpr int flipWait = 2;           // FlipPages: bit 0 clear, no wait for the
 constexpr int waitForRetrace = 1;
 constexpr int fullWidth = 640;        // size of the full-screen pictures and the 3D view
 constexpr int fullHeight = 480;
-constexpr int indexedBits = 8;
 constexpr int tileRowBytes = 64;      // a 64 x 64 tile, one byte per texel
 constexpr int tilesInPicture = textureSlotCount - 1;   // slots 0 and 1 share the first tile
 
@@ -43,8 +42,7 @@ bool IsUsableTexturePicture(const Picture* picture)
 // The picture of a menu entry, or null for an index no key produces.
 const Picture* MenuPicture(int entry)
 {
-    constexpr int menuEntries = 3;
-    if (entry < 0 || entry >= menuEntries) return nullptr;
+    if (entry < 0 || entry >= menuEntryCount) return nullptr;
     return pictures[pictureMain1 + entry];
 }
 

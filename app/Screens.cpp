@@ -17,15 +17,9 @@ int32_t movieActive = 0;
 
 namespace {
 
-constexpr int menuEntries = 3;       // 0 start, 1 movie, 2 exit
 constexpr int menuStart = 0;
 constexpr int menuMovie = 1;
 constexpr int menuExit = 2;
-constexpr int vehicleChoices = 4;
-constexpr int indexedBits = 8;       // the selection screen and the race
-constexpr int pictureBits = 16;      // every other screen
-constexpr int fullScreen = 0;
-constexpr int windowed = 1;
 constexpr const char* movieProgram = "MOVIE.EXE";
 constexpr int showWindow = 5;        // the show command handed to the movie program
 
@@ -59,13 +53,13 @@ void ChooseMenuEntry()
 {
     if (menuIndex == menuStart) {
         EnterScreen(VehicleSelect);
-        SwitchDisplayMode(indexedBits, fullScreen);
+        SwitchDisplayMode(indexedBits, displayFullScreen);
         UsePicturePalette(pictures[pictureTexturesB]);
         SetRenderSources(pictures[pictureChoose], pictures[pictureTexturesB]);
         PlaySound(soundFiles[cueSelect], soundAsync | soundNoWait);
     } else if (menuIndex == menuMovie) {
         // The game becomes a window on the desktop so the movie program can be seen.
-        SwitchDisplayMode(pictureBits, windowed);
+        SwitchDisplayMode(pictureBits, displayWindowed);
         EnterScreen(MovieLaunch);
         StopSound();
         movieActive = 1;
@@ -80,8 +74,8 @@ void MainMenuKey(int scanCode)
     switch (scanCode) {
         case scanEsc: EnterScreen(ExitScreen); break;
         case scanEnter: ChooseMenuEntry(); break;
-        case scanUp: StepBack(menuEntries); break;
-        case scanDown: StepForward(menuEntries); break;
+        case scanUp: StepBack(menuEntryCount); break;
+        case scanDown: StepForward(menuEntryCount); break;
         default: break;
     }
 }
@@ -102,13 +96,13 @@ void VehicleSelectKey(int scanCode)
 {
     switch (scanCode) {
         case scanEsc:
-            SwitchDisplayMode(pictureBits, fullScreen);
+            SwitchDisplayMode(pictureBits, displayFullScreen);
             EnterScreen(MainMenu);
             PlayBackgroundLoop(menuLoopSlot);
             break;
         case scanEnter: StartFirstLevel(); break;
-        case scanLeft: StepBack(vehicleChoices); break;
-        case scanRight: StepForward(vehicleChoices); break;
+        case scanLeft: StepBack(vehicleCount); break;
+        case scanRight: StepForward(vehicleCount); break;
         default: break;
     }
 }
@@ -128,7 +122,7 @@ void WinnerKey()
 void StartNextLevel()
 {
     levelNumber = levelNumber + 1;
-    SwitchDisplayMode(indexedBits, fullScreen);
+    SwitchDisplayMode(indexedBits, displayFullScreen);
     UsePicturePalette(pictures[pictureTexturesB]);
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
     EnterScreen(Race);
@@ -149,7 +143,7 @@ void LeaveGame()
 void RaceKey(int scanCode)
 {
     if (scanCode != scanEsc) return;
-    SwitchDisplayMode(pictureBits, fullScreen);
+    SwitchDisplayMode(pictureBits, displayFullScreen);
     EnterScreen(MainMenu);
 }
 
@@ -191,7 +185,7 @@ void GameLogic()
 void OnActivate(int active)
 {
     if (movieActive == 0 || active == 0) return;
-    SwitchDisplayMode(pictureBits, fullScreen);
+    SwitchDisplayMode(pictureBits, displayFullScreen);
     PlayBackgroundLoop(menuLoopSlot);
     movieActive = 0;
 }

@@ -27,6 +27,7 @@ extern int32_t levelNumber;     // level being raced, 1..5
 extern int32_t movieActive;     // 1 from choosing the movie until the player is back
 
 constexpr int lastLevel = 5;
+constexpr int menuEntryCount = 3;   // 0 start, 1 movie, 2 exit
 
 void OnKeyDown(const Event* event);
 void GameLogic();

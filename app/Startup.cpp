@@ -10,8 +10,6 @@
 namespace {
 
 constexpr const char* windowTitle = "Velmora";
-constexpr int pictureBits = 16;      // the start-up, menu and result screens
-constexpr int fullScreen = 0;
 constexpr int loadWithPalette = 1;
 
 // File names by PictureIndex; "bitmaps\Choosetex.bmp" twice, into two independent pictures.
@@ -75,7 +73,7 @@ void StartUp(int argc, char** argv)
     FindScreenMode(pictureBits);
     PlaySound(soundFiles[cueStartup], soundAsync | soundNoWait);   // plays while loading
     LoadContent();                                                 // ends with the mouse set-up
-    if (SetScreenMode(fullScreen) == 0) FailWithLastError();
+    if (SetScreenMode(displayFullScreen) == 0) FailWithLastError();
     UsePicturePalette(pictures[pictureTexturesB]);
     PlayBackgroundLoop(menuLoopSlot);   // an empty slot: cuts the start-up sound
 }

@@ -32,6 +32,13 @@ extern Picture* pictures[pictureCount];
 
 constexpr int maxArguments = 19;   // the program's path and 18 arguments
 
+// The two kinds of screen: the 3D screens (vehicle selection, race) run in 640 x 480 with a
+// 256-entry palette, the picture screens in 640 x 480 with 16 bits.
+constexpr int indexedBits = 8;
+constexpr int pictureBits = 16;
+constexpr int displayFullScreen = 0;   // the windowed flag of a mode change
+constexpr int displayWindowed = 1;
+
 // Clears the DriverOptions field of each recognised option in argv[1 .. argc); case is ignored,
 // other arguments are ignored silently.
 void ParseOptions(int argc, char** argv);
