@@ -54,8 +54,12 @@ const SoundSpec soundSpecs[] = {
 };
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::error_code error;
+    std::vector<uint8_t> bytes(fs::file_size(path, error));
+    if (error) return {};
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {

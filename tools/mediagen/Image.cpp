@@ -92,14 +92,23 @@ static void BoxPass(const float* in, float* out, int count, int stride, int radi
 
 Mask BlurMask(const Mask& mask, int radius) {
     Mask a = mask;
-    if (radius <= 0) return a;
-    Mask b = MakeMask(mask.width, mask.height);
+    PixelBox box = MaskBounds(mask);
+    if (radius <= 0 || box.right <= box.left) return a;
+    // Three passes spread coverage by at most 3 * radius: only that window can change, and its
+    // border stays zero, so holding the edge values there is the same as blurring everything.
+    int reach = 3 * radius + 1;
+    int left = std::max(box.left - reach, 0), right = std::min(box.right + reach, mask.width);
+    int top = std::max(box.top - reach, 0), bottom = std::min(box.bottom + reach, mask.height);
+    Mask b = a;
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < a.height; ++y)
-            BoxPass(&a.cover[static_cast<size_t>(y) * a.width], &b.cover[static_cast<size_t>(y) * a.width],
-                    a.width, 1, radius);
-        for (int x = 0; x < a.width; ++x)
-            BoxPass(&b.cover[x], &a.cover[x], a.height, a.width, radius);
+        for (int y = top; y < bottom; ++y) {
+            size_t row = static_cast<size_t>(y) * a.width + left;
+            BoxPass(&a.cover[row], &b.cover[row], right - left, 1, radius);
+        }
+        for (int x = left; x < right; ++x) {
+            size_t column = static_cast<size_t>(top) * a.width + x;
+            BoxPass(&b.cover[column], &a.cover[column], bottom - top, a.width, radius);
+        }
     }
     return a;
 }

@@ -14,6 +14,7 @@ constexpr float headlineSize = 70.0f;
 constexpr TextStyle taglineStyle = {fontBold, 17.0f, 0.0f, 7.0f};
 constexpr TextStyle menuStyle = {fontBold, 30.0f, 0.0f, 5.0f};
 const Rgb dimColour = Rgb8(150, 150, 190);
+const char* const gameTitle = "VELMORA";
 
 constexpr BackdropLayout titleLayout = {300, 120.0f, 48.0f, true, true};
 constexpr BackdropLayout resultLayout = {330, 100.0f, 30.0f, true, true};
@@ -23,7 +24,7 @@ static RgbImage ResultScreen(const Theme& theme, const char* headline, const cha
                              const char* next, void (*decorate)(RgbImage&)) {
     RgbImage image = MakeBackdrop(theme, resultLayout);
     if (decorate) decorate(image);
-    DrawChromeText(image, "VELMORA", logoSize, centreX, logoBaseline, theme);
+    DrawChromeText(image, gameTitle, logoSize, centreX, logoBaseline, theme);
     DrawChromeText(image, headline, headlineSize, centreX, headlineBaseline, theme);
     const char* const lines[] = {line1, line2};
     DrawTextPanel(image, lines, 260.0f, theme);
@@ -34,7 +35,7 @@ static RgbImage ResultScreen(const Theme& theme, const char* headline, const cha
 
 static RgbImage MakeStartup() {
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
-    DrawChromeText(image, "VELMORA", 100.0f, centreX, 184.0f, themeDusk);
+    DrawChromeText(image, gameTitle, 100.0f, centreX, 184.0f, themeDusk);
     DrawPlainText(image, taglineStyle, "ARCADE HOVER RACING", centreX, 232.0f, Rgb8(200, 236, 255));
     const char* const lines[] = {"Five tracks \xC2\xB7 six rivals \xC2\xB7 one champion"};
     DrawTextPanel(image, lines, 384.0f, themeDusk);
@@ -64,7 +65,7 @@ static void DrawMenuHighlight(RgbImage& image, float baseline) {
 static RgbImage MainMenu(int highlighted) {
     static const char* const entries[] = {"START", "MOVIE", "EXIT"};
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
-    DrawChromeText(image, "VELMORA", 76.0f, centreX, 104.0f, themeDusk);
+    DrawChromeText(image, gameTitle, 76.0f, centreX, 104.0f, themeDusk);
     DrawPlainText(image, taglineStyle, "ARCADE HOVER RACING", centreX, 138.0f, Rgb8(200, 236, 255));
     DrawPanel(image, 176, 168, pictureWidth - 176, 400, themeDusk, 0.62f);
     for (int i = 0; i < 3; ++i) {
@@ -122,7 +123,7 @@ static RgbImage MakeLoser() {
 
 static RgbImage MakeExit() {
     RgbImage image = MakeBackdrop(themeNight, {300, 110.0f, 10.0f, true, true});
-    DrawChromeText(image, "VELMORA", 96.0f, centreX, 172.0f, themeNight);
+    DrawChromeText(image, gameTitle, 96.0f, centreX, 172.0f, themeNight);
     DrawPlainText(image, taglineStyle, "THANKS FOR PLAYING", centreX, 226.0f, Rgb8(214, 220, 255));
     const char* const lines[] = {"See you on the track."};
     DrawTextPanel(image, lines, 384.0f, themeNight);

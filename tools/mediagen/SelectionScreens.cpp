@@ -34,8 +34,8 @@ static void DrawStage(RgbImage& image, const Theme& theme) {
     AddEllipse(pool, stageX, stageY + 20, 190, 150);
     AddMask(image, BlurMask(pool, 40), Rgb8(70, 60, 150), 0.45f);
     Mask ring = MakeMask(pictureWidth, pictureHeight), hole = MakeMask(pictureWidth, pictureHeight);
-    AddEllipse(ring, stageX, stageY + 92, 200, 38);
-    AddEllipse(hole, stageX, stageY + 92, 196, 35);
+    AddEllipse(ring, stageX, stageY + 92, 168, 34);
+    AddEllipse(hole, stageX, stageY + 92, 164, 31);
     PaintMask(image, ring, Rgb8(8, 8, 24), 0.55f);
     CutMask(ring, hole);
     AddMask(image, BlurMask(ring, 6), theme.grid, 0.9f);

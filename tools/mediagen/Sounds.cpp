@@ -95,14 +95,17 @@ static std::vector<int16_t> MakeDeath() {
 
 // The prize: a fanfare with a triplet pick-up and a ringing final chord.
 static std::vector<int16_t> MakeWinner() {
-    Track t = MakeTrack(3.2f);
+    Track t = MakeTrack(3.0f);
     const float beat = 0.16f;
     int line[] = {noteG4, noteG4, noteG4, noteC5, noteE5, noteG5};
     float times[] = {0, 1, 2, 3, 5, 6};
     float lengths[] = {0.8f, 0.8f, 0.8f, 1.8f, 0.8f, 1.0f};
     for (int i = 0; i < 6; ++i) AddNote(t, Brass(times[i] * beat, lengths[i] * beat, line[i], 0.4f));
-    for (int midi : {noteC5, noteE5, noteG5, noteC6}) AddNote(t, Brass(7 * beat, 1.3f, midi, 0.24f));
-    AddNote(t, Brass(7 * beat, 1.3f, noteC4, 0.3f));
+    for (int midi : {noteC4, noteC5, noteE5, noteG5, noteC6}) {
+        Note chord = Brass(7 * beat, 1.1f, midi, midi == noteC4 ? 0.3f : 0.24f);
+        chord.release = 0.6f;   // the final chord rings out
+        AddNote(t, chord);
+    }
     AddNoise(t, {7 * beat, 1.6f, 0.18f, 0.02f, 5000.0f, 11000.0f, 8000.0f}, 41);
     for (int i = 0; i < 5; ++i)
         AddNote(t, Pluck(7 * beat + 0.12f * i, i % 2 ? noteG6 : noteC6, waveTriangle, 0.12f, 0.6f));
