@@ -1,6 +1,7 @@
 #include "tools/mediagen/Ornaments.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "tools/mediagen/Noise.h"
