@@ -93,10 +93,13 @@ void UploadFrame()
 }
 
 // Shows the hidden page: the renderer's logical size scales it to the window's inside, keeping
-// the aspect ratio, and the rest of the window is cleared to black.
+// the aspect ratio, and the rest of the window is cleared to black. On the dummy video driver
+// the window cannot be seen, so the page is filled but not drawn: scaling it into the invisible
+// window would cost headless runs most of their time.
 void PresentFrame()
 {
     UploadFrame();
+    if (videoState.dummyDriver) return;
     SDL_SetRenderDrawColor(videoState.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(videoState.renderer);
     if (SDL_RenderCopy(videoState.renderer, videoState.page, nullptr, nullptr) != 0) {
