@@ -186,34 +186,54 @@ bool IsBlocked(const Graph& g, double x, double z, double y) {
 // ---------------------------------------------------------------------------------------------
 // Track pieces: meshes against the graph.
 
+// A face that is not vertical, seen from above: its corners, plane and bounding box.
+struct TopFace {
+    std::vector<P3> corners;
+    P3 normal;
+    double minX, maxX, minZ, maxZ;
+};
+
 struct PieceMeshes {
     CheckMesh parts[3];   // plain, w, g
+    std::vector<TopFace> top;
+    void CollectTopFaces() {
+        for (const CheckMesh& m : parts)
+            for (const std::vector<int>& f : m.faces) {
+                TopFace t{{}, FaceNormal(m, f), 1e9, -1e9, 1e9, -1e9};
+                if (std::fabs(t.normal.y) < 1e-6) continue;
+                for (int k : f) {
+                    const P3& p = m.points[k];
+                    t.corners.push_back(p);
+                    t.minX = std::min(t.minX, p.x), t.maxX = std::max(t.maxX, p.x);
+                    t.minZ = std::min(t.minZ, p.z), t.maxZ = std::max(t.maxZ, p.z);
+                }
+                top.push_back(t);
+            }
+    }
 };
 
 // Height above the floor of the highest face over (x, z), or the wall top 80 where no face is.
 double SurfaceHeight(const PieceMeshes& piece, double x, double z) {
     double best = -1;
     bool found = false;
-    for (const CheckMesh& m : piece.parts)
-        for (const std::vector<int>& f : m.faces) {
-            const P3 n = FaceNormal(m, f);
-            if (std::fabs(n.y) < 1e-6) continue;
-            bool inside = true;
-            const double sign = n.y > 0 ? 1 : -1;
-            for (size_t c = 0; c < f.size() && inside; ++c) {
-                const P3& a = m.points[f[c]];
-                const P3& b = m.points[f[(c + 1) % f.size()]];
-                // Seen from above, a face wound with its normal up runs counter-clockwise
-                // in (z, x); the point must lie on the inner side of every edge.
-                const double side = (b.z - a.z) * (x - a.x) - (b.x - a.x) * (z - a.z);
-                inside = side * sign >= -1e-9;
-            }
-            if (!inside) continue;
-            const P3& p0 = m.points[f[0]];
-            const double y = p0.y - (n.x * (x - p0.x) + n.z * (z - p0.z)) / n.y;
-            best = found ? std::max(best, y + 80) : y + 80;
-            found = true;
+    for (const TopFace& t : piece.top) {
+        if (x < t.minX - 1e-9 || x > t.maxX + 1e-9 || z < t.minZ - 1e-9 || z > t.maxZ + 1e-9) continue;
+        bool inside = true;
+        const double sign = t.normal.y > 0 ? 1 : -1;
+        for (size_t c = 0; c < t.corners.size() && inside; ++c) {
+            const P3& a = t.corners[c];
+            const P3& b = t.corners[(c + 1) % t.corners.size()];
+            // Seen from above, a face wound with its normal up runs counter-clockwise in
+            // (z, x); the point must lie on the inner side of every edge.
+            const double side = (b.z - a.z) * (x - a.x) - (b.x - a.x) * (z - a.z);
+            inside = side * sign >= -1e-9;
         }
+        if (!inside) continue;
+        const P3& p0 = t.corners[0];
+        const double y = p0.y - (t.normal.x * (x - p0.x) + t.normal.z * (z - p0.z)) / t.normal.y;
+        best = found ? std::max(best, y + 80) : y + 80;
+        found = true;
+    }
     return found ? best : 80.0;
 }
 
@@ -324,6 +344,7 @@ void CheckTrackPiece(int slot, const Graph& g) {
         Require(n.y > 0.999 && std::fabs(piece.parts[0].points[f[0]].y + 80) < 1e-9,
                 TrackMeshName(slot, "") + ": a road face is not floor facing up");
     }
+    piece.CollectTopFaces();
     CheckSurfaceAgainstCollision(name, piece, g);
     CheckCellsAgainstNodes(name, piece, g);
 }
