@@ -25,6 +25,9 @@ protected:
 
     void TearDown() override
     {
+        if (folder_.empty()) {
+            return;   // skipped before SetUp made the folder
+        }
         std::filesystem::current_path(previous_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
