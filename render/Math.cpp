@@ -171,7 +171,7 @@ Vec3 TransformVectorTransposed(const Mat3& m, const Vec3& v)
             v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
 }
 
-// The game's arithmetic is specified at single precision; the index depends on it (atan(1)
+// The game's arithmetic is meant to run at single precision; the index depends on it (atan(1)
 // must give 45, not 44), so both products are rounded to float explicitly. The constant is
 // slightly below 1/pi on purpose: angles just under a whole degree stay in the lower entry.
 int DegreeIndex(double angle)
