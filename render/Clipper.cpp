@@ -17,11 +17,6 @@ constexpr double backFaceThreshold = -0.01;  // unnormalised: rejects edge-on fa
 
 constexpr int leftPlane = 0, rightPlane = 1, bottomPlane = 2, topPlane = 3;
 
-Vec3 Point(const MeshVertex* vertex)
-{
-    return {vertex->x, vertex->y, vertex->z};
-}
-
 }  // namespace
 
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal)
@@ -70,7 +65,7 @@ static int ClipCorners(int n, MeshVertex* const* inVertices, const double (*inTe
         return 0;
     }
     int count = 0;
-    double curDot = Dot(Point(inVertices[0]), plane.normal);
+    double curDot = PointDot(inVertices[0], plane.normal);
     bool curIn = curDot >= plane.distance;
     for (int i = 0; i < n; ++i) {
         int next = i + 1 < n ? i + 1 : 0;
@@ -83,7 +78,7 @@ static int ClipCorners(int n, MeshVertex* const* inVertices, const double (*inTe
             outTex[count][1] = inTex[i][1];
             ++count;
         }
-        double nextDot = Dot(Point(inVertices[next]), plane.normal);
+        double nextDot = PointDot(inVertices[next], plane.normal);
         bool nextIn = nextDot >= plane.distance;
         if (curIn != nextIn) {
             if (count == capacity || clipVertexCount >= clipVertexCapacity) {
@@ -124,18 +119,50 @@ bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out
     return count >= 3;
 }
 
+// Bit k set when the vertex lies outside frustum plane k, by the clipper's own test.
+static int OutsidePlanes(const MeshVertex* vertex)
+{
+    int outside = 0;
+    for (int k = 0; k < frustumPlaneCount; ++k) {
+        if (!(PointDot(vertex, frustumPlanes[k].normal) >= frustumPlanes[k].distance)) {
+            outside |= 1 << k;
+        }
+    }
+    return outside;
+}
+
 bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
 {
     static ClipPolygon a, b;   // the two temporaries; clipping runs on one thread
     out->vertexCount = 0;
-    if (in->vertexCount < 3 || in->vertexCount > maxPolygonCorners) {
+    int n = in->vertexCount;
+    if (n < 3 || n > maxPolygonCorners) {
         return false;
+    }
+    // Most polygons lie wholly inside the pyramid or wholly outside one of its planes: the
+    // clips would hand back the same corners, or leave none.
+    int outsideAll = (1 << frustumPlaneCount) - 1, outsideAny = 0;
+    for (int j = 0; j < n; ++j) {
+        int outside = OutsidePlanes(in->vertices[j]);
+        outsideAll &= outside;
+        outsideAny |= outside;
+    }
+    if (outsideAll != 0) {
+        return false;
+    }
+    if (outsideAny == 0) {
+        for (int j = 0; j < n; ++j) {
+            out->vertices[j] = in->vertices[j];
+            out->texCoords[j][0] = in->texCoords[j][0];
+            out->texCoords[j][1] = in->texCoords[j][1];
+        }
+        out->vertexCount = n;
+        return true;
     }
     // Left into A, A right into B, B bottom into A, A top into out; stop at the first clip
     // that leaves fewer than 3 corners.
-    int count = ClipCorners(in->vertexCount, in->vertices, in->texCoords,
-                            frustumPlanes[leftPlane], a.vertices, a.texCoords,
-                            clipPolygonCapacity);
+    int count = ClipCorners(n, in->vertices, in->texCoords, frustumPlanes[leftPlane],
+                            a.vertices, a.texCoords, clipPolygonCapacity);
     a.vertexCount = count;
     const ClipPolygon* from[3] = {&a, &b, &a};
     ClipPolygon* to[3] = {&b, &a, out};

@@ -31,8 +31,10 @@ Vec3 ToView(const Vec3& p)
 {
     const Vec3& eye = player.position;
     Vec3 t = {p.x - eye.x, p.y - eye.y, p.z - eye.z};
-    return {Dot(t, MatRow(viewOrientation, 0)), Dot(t, MatRow(viewOrientation, 1)),
-            Dot(t, MatRow(viewOrientation, 2))};
+    const double (*m)[3] = viewOrientation.m;   // rows viewRight, viewUp, forward
+    return {t.x * m[0][0] + t.y * m[0][1] + t.z * m[0][2],
+            t.x * m[1][0] + t.y * m[1][1] + t.z * m[1][2],
+            t.x * m[2][0] + t.y * m[2][1] + t.z * m[2][2]};
 }
 
 ScreenPoint* ProjectVertex(MeshVertex* vertex)

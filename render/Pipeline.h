@@ -65,6 +65,12 @@ struct ClipPolygon {
     double texCoords[clipPolygonCapacity][2];
 };
 
+// Dot(point of vertex, n) for the per-corner loops; the same sum in the same order as Dot.
+inline double PointDot(const MeshVertex* vertex, const Vec3& n)
+{
+    return vertex->x * n.x + vertex->y * n.y + vertex->z * n.z;
+}
+
 // Per-entry reset: projected and clip-created counts to 0, pool projIndex to -1.
 void ResetEntryState();
 void SetUpFrustum();

@@ -4,6 +4,7 @@
 // surface changes. No depth is stored per pixel: visibility costs one test per edge crossing.
 #include "render/Rasteriser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,8 @@ int32_t spanOverflowCount = 0;
 // past spanCapacity is room for the marker of a full list.
 Span spans[spanCapacity + 1] = {{spanEndMarker, 0, 0, 0, 0, 0, 0, 0}};
 Span* spanEnd = spans;
+
+bool plainRasterPath = false;
 
 namespace {
 
@@ -68,14 +71,50 @@ void ClampPoint(ScreenPoint* point, double maxX, double maxY)
     }
 }
 
+// Enters a new edge into the list of its first line so that the list ends up sorted by x
+// with every edge before those of equal x that came earlier. The plain path inserts it in
+// place; the default path pushes it on the front (newest first) and SortNewEdges orders the
+// list, keeping that order among equal x, when the line is reached.
 void InsertNewEdge(Edge* edge, int top)
 {
     Edge** link = &newEdges[top];
-    while ((*link)->x < edge->x) {   // before any edge of equal x
+    while (plainRasterPath && (*link)->x < edge->x) {
         link = &(*link)->next;
     }
     edge->next = *link;
     *link = edge;
+}
+
+// Scratch of SortNewEdges: one key per edge of the line, x (biased to unsigned) in the high
+// half and the edge's place in the list in the low half, so that equal x keep their order.
+uint64_t sortKeys[edgeCapacity];
+Edge* sortEdges[edgeCapacity];
+
+// Sorts a list ended by maxEdge by x, keeping the order of edges of equal x.
+Edge* SortNewEdges(Edge* list)
+{
+    bool sorted = true;
+    for (const Edge* e = list; sorted && e != &maxEdge && e->next != &maxEdge; e = e->next) {
+        sorted = e->x <= e->next->x;
+    }
+    if (sorted) {
+        return list;
+    }
+    int count = 0;
+    for (Edge* e = list; e != &maxEdge && count < edgeCapacity; e = e->next) {
+        sortEdges[count] = e;
+        sortKeys[count] = (uint64_t{static_cast<uint32_t>(e->x) ^ 0x80000000u} << 32) |
+                          static_cast<uint32_t>(count);
+        ++count;
+    }
+    std::sort(sortKeys, sortKeys + count);
+    Edge* head = &maxEdge;
+    for (int i = count - 1; i >= 0; --i) {
+        Edge* e = sortEdges[sortKeys[i] & 0xFFFFFFFFu];
+        e->next = head;
+        head = e;
+    }
+    return head;
 }
 
 double ZInv(const Surface* surface, double fx, double fy)
@@ -183,6 +222,7 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
     // 1/z on the screen of the plane Dot(normal, q) = distance under the projection.
     double d = 1 / plane.distance;
     surface->state = 0;
+    surface->walkLine = -1;
     surface->material = currentMaterial;
     surface->zinvStepX = plane.normal.x * d * projScaleInv * (fieldOfView / 2);
     surface->zinvStepY = -plane.normal.y * d * projScaleInv * (fieldOfView / 2);
@@ -205,27 +245,61 @@ double TexV(const Edge* edge, int y)
     return edge->v + (y - edge->topY) * edge->vStep;
 }
 
-// Texture start and steps of a span of surface, from its two edges on this line: the leading
-// edge left of current and the trailing edge that closes it (current itself when closing).
-// The mapping is affine along the span.
-void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing,
-                    int y)
+// The two edges of a span of surface on line y: left, the nearest leading edge of the surface
+// before current in the active list; right, current itself when it closes the surface, else
+// the nearest trailing edge of the surface after left. Null where there is none.
+void FindSpanEdgesPlain(const Surface* surface, const Edge* current, bool closing,
+                        const Edge** left, const Edge** right)
 {
-    const Edge* left = nullptr;
+    *left = nullptr;
+    *right = closing ? current : nullptr;
     for (const Edge* e = current->prev; e != nullptr; e = e->prev) {
         if (e->surface == surface && e->leading) {
-            left = e;
+            *left = e;
             break;
         }
     }
-    const Edge* right = closing ? current : nullptr;
-    if (!closing && left != nullptr) {
-        for (const Edge* e = left->next; e != nullptr; e = e->next) {
-            if (e->surface == surface && !e->leading) {
-                right = e;
-                break;
-            }
+    if (closing || *left == nullptr) {
+        return;
+    }
+    for (const Edge* e = (*left)->next; e != nullptr; e = e->next) {
+        if (e->surface == surface && !e->leading) {
+            *right = e;
+            break;
         }
+    }
+}
+
+// The same edges from what the walk has crossed: the walk visits the list in order, so the
+// last leading edge crossed is the nearest before current, and a trailing edge crossed since
+// is the nearest after it; otherwise that one still lies ahead of current.
+void FindSpanEdgesWalked(const Surface* surface, const Edge* current, bool closing, int y,
+                         const Edge** left, const Edge** right)
+{
+    *left = surface->walkLine == y ? surface->walkLeading : nullptr;
+    *right = closing ? current : nullptr;
+    if (closing || *left == nullptr) {
+        return;
+    }
+    *right = surface->walkTrailing;
+    for (const Edge* e = current->next; *right == nullptr && e != nullptr; e = e->next) {
+        if (e->surface == surface && !e->leading) {
+            *right = e;
+        }
+    }
+}
+
+// Texture start and steps of a span of surface from its two edges on this line; the mapping
+// is affine along the span.
+void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing,
+                    int y)
+{
+    const Edge* left;
+    const Edge* right;
+    if (plainRasterPath) {
+        FindSpanEdgesPlain(surface, current, closing, &left, &right);
+    } else {
+        FindSpanEdgesWalked(surface, current, closing, y, &left, &right);
     }
     if (left == nullptr || right == nullptr) {
         // Edges of one polygon reached the list out of order: the coordinates of the edge
@@ -274,6 +348,9 @@ void LinkBefore(Surface* surface, Surface* behind)
 void CrossLeadingEdge(const Edge* edge, int y, double fy)
 {
     Surface* surface = edge->surface;
+    surface->walkLeading = edge;
+    surface->walkTrailing = nullptr;
+    surface->walkLine = y;
     if (++surface->state != 1) {
         return;
     }
@@ -301,22 +378,28 @@ void CrossLeadingEdge(const Edge* edge, int y, double fy)
 void CrossTrailingEdge(const Edge* edge, int y)
 {
     Surface* surface = edge->surface;
-    if (--surface->state != 0) {
-        return;
-    }
-    if (backgroundSurface.next == surface) {   // the front surface; the background when alone
-        int32_t px = FirstPixel(edge->x);
-        if (px - surface->visibleStart > 0) {
-            EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge, true);
+    if (--surface->state == 0) {
+        if (backgroundSurface.next == surface) {   // the front; the background when alone
+            int32_t px = FirstPixel(edge->x);
+            if (px - surface->visibleStart > 0) {
+                EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge,
+                         true);
+            }
+            surface->next->visibleStart = px;   // the surface behind resumes here
         }
-        surface->next->visibleStart = px;   // the surface behind resumes here
+        surface->prev->next = surface->next;
+        surface->next->prev = surface->prev;
     }
-    surface->prev->next = surface->next;
-    surface->next->prev = surface->prev;
+    if (surface->walkLine == y && surface->walkTrailing == nullptr) {
+        surface->walkTrailing = edge;
+    }
 }
 
 void MergeNewEdges(int y)
 {
+    if (!plainRasterPath) {
+        newEdges[y] = SortNewEdges(newEdges[y]);
+    }
     Edge* p = &edgeHead;
     for (Edge* edge = newEdges[y]; edge != &maxEdge;) {
         Edge* following = edge->next;
@@ -378,6 +461,7 @@ void ScanEdges()
     edgeTail.prev = &edgeHead;
     backgroundSurface = {};
     backgroundSurface.zinv00 = backgroundZInv;
+    backgroundSurface.walkLine = -1;
     spanEnd = spans;
 
     for (int y = 0; y < lines; ++y) {

@@ -30,6 +30,12 @@ struct Surface {
     int32_t visibleStart;
     double zinv00, zinvStepX, zinvStepY;   // 1/z = zinv00 + zinvStepX sx + zinvStepY sy
     int32_t state;      // leading minus trailing edges crossed on this line; 1 = in the stack
+    // Where the walk of line walkLine has been: the last leading edge of this surface crossed,
+    // and the first trailing edge crossed after it (or none). They spare a span the search
+    // for its two edges along the active list.
+    const Edge* walkLeading;
+    const Edge* walkTrailing;
+    int32_t walkLine;
 };
 
 struct Span {
@@ -81,6 +87,10 @@ void ResetRasterAllocators();
 void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
                      const MeshPolygon& corners);
 void ScanEdges();
+// Selects the plain path of the rasteriser: each new edge inserted in x order at once, and a
+// span's two edges found by searching the active list. The default path sorts a line's new
+// edges when they enter and remembers the edges the walk has crossed; both give the same spans.
+extern bool plainRasterPath;
 // The record for the next span at spanEnd, which moves past it; when the table is full, the
 // last record again. The caller fills it and writes the end marker after its last span.
 Span* NextSpan();

@@ -221,6 +221,59 @@ TEST_F(Rasteriser, EveryPixelOfRandomScenesIsCoveredByExactlyOneSpan)
     }
 }
 
+// Random scenes on a coarse grid, so that many edges share x and start lines and depths tie.
+void EnterCoarseScene(std::mt19937& random, std::vector<ScreenShape>& shapes)
+{
+    std::uniform_int_distribution<int> cell(-1, 8);
+    std::uniform_int_distribution<int> level(1, 3);
+    std::uniform_real_distribution<double> tilt(-0.2, 0.2);
+    int count = std::uniform_int_distribution<int>(1, 40)(random);
+    shapes.clear();
+    shapes.reserve(count);
+    for (int p = 0; p < count; ++p) {
+        double x0 = 80.0 * cell(random), y0 = 60.0 * cell(random);
+        double x1 = x0 + 80.0 * level(random), y1 = y0 + 60.0 * level(random);
+        if (p % 3 == 0) {
+            shapes.push_back(ScreenShape{{x0, y0}, {x1, y1}, {x0, y1}});
+        } else {
+            shapes.push_back(Rectangle(x0, y0, x1, y1));
+        }
+        for (int j = 0; j < shapes.back().polygon.vertexCount; ++j) {
+            shapes.back().corners.texCoords[j][0] = 63.0 * (j % 2);
+            shapes.back().corners.texCoords[j][1] = 63.0 * (j / 2);
+        }
+        Vec3 normal = {p % 4 == 0 ? tilt(random) : 0, 0, 1};
+        shapes.back().EnterOnPlane(ViewPlane{10.0 * (1 + p % 2), normal}, 1 + p % 7);
+    }
+}
+
+TEST_F(Rasteriser, DefaultPathGivesTheSpansOfThePlainPath)
+{
+    std::mt19937 random(99);
+    std::vector<ScreenShape> shapes;
+    for (int scene = 0; scene < 200; ++scene) {
+        std::mt19937 replay = random;
+        std::vector<Span> lists[2];
+        for (bool plain : {true, false}) {
+            random = replay;
+            plainRasterPath = plain;
+            BeginRasterFrame();
+            scene % 2 ? EnterCoarseScene(random, shapes) : EnterRandomScene(random, shapes);
+            ScanEdges();
+            lists[plain] = SpanList();
+        }
+        plainRasterPath = false;
+        ASSERT_EQ(lists[0].size(), lists[1].size()) << "scene " << scene;
+        for (size_t i = 0; i < lists[0].size(); ++i) {
+            const Span& a = lists[0][i];
+            const Span& b = lists[1][i];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.count == b.count && a.material == b.material &&
+                        a.u == b.u && a.v == b.v && a.uStep == b.uStep && a.vStep == b.vStep)
+                << "scene " << scene << " span " << i << " line " << a.y;
+        }
+    }
+}
+
 TEST_F(Rasteriser, FullEdgeTableRefusesWholePolygonsAndTheScanStaysSound)
 {
     // One-line rectangles: two edges each, 60 per line, until the table runs over.

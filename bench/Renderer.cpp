@@ -1,0 +1,399 @@
+// Drawing cost of the 3D screens against the floor of the span drawer. BM_TexturedFloor: one
+// textured span per line across the whole 640 x 480 view. BM_RaceFrame: the race frame's
+// drawing work (frustum, instancing, clipping, projection, edges, ScanEdges, bars, spans) from
+// a fixed set of poses, one pose per iteration in turn. BM_PreviewFrame: a selection preview
+// frame. Both report their time as a multiple of the floor's in the same run ("timesFloor";
+// the race frame's goal is at most 3), the race frame also the shares of ScanEdges and of the
+// span drawer; all in the thread's processor time. Run from the data folder (build/data) they
+// draw the generated level 1 with its pictures; elsewhere a synthetic straight level stands in.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "app/Drawing.h"
+#include "app/Screens.h"
+#include "app/Startup.h"
+#include "content/MeshCatalogue.h"
+#include "content/TrackTable.h"
+#include "platform/Platform.h"
+#include "render/Camera.h"
+#include "render/Pipeline.h"
+#include "render/Preview.h"
+#include "render/RaceFrame.h"
+#include "render/Rasteriser.h"
+#include "render/Spans.h"
+#include "sim/Opponents.h"
+#include "sim/Player.h"
+#include "sim/Race.h"
+
+namespace {
+
+constexpr int viewW = 640, viewH = 480;
+constexpr double eyeY = -40;   // eye 40 above the floor
+
+// The thread's processor time in nanoseconds: the ratios stay sound on a busy machine.
+double Now()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+double floorNanoseconds = 0;   // per floor frame, measured by BM_TexturedFloor
+
+std::vector<uint8_t> backBuffer(size_t{viewW} * viewH);
+DrawingSurface memorySurface = {viewW, viewH, 8, viewW, backBuffer.data(), {}};
+
+// Everything a pose needs to be drawn again exactly.
+struct Pose {
+    PlayerState player;
+    Mat3 view;
+    IntVec3 origin;
+    DrawEntry list[drawListSize];
+    int32_t count;
+    int32_t firstVisible;
+    Opponent rivals[opponentTotal];
+};
+std::vector<Pose> poses;
+bool realContent = false;
+
+// ---- Synthetic stand-in content -------------------------------------------------------------
+
+struct OwnedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<MeshPolygon> polygons;
+};
+std::vector<OwnedMesh> ownedMeshes;   // reserved up front: meshes point into them
+uint8_t standInTiles[textureSlotCount][textureBytes];
+
+// Adds a quad, its corners turned so that its front faces the point inside.
+void AddQuad(OwnedMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside, int material)
+{
+    Vec3 n = Cross({b.x - a.x, b.y - a.y, b.z - a.z}, {c.x - a.x, c.y - a.y, c.z - a.z});
+    if (Dot(n, {inside.x - a.x, inside.y - a.y, inside.z - a.z}) < 0) {
+        std::swap(b, d);
+        n = {-n.x, -n.y, -n.z};
+    }
+    double length = std::sqrt(Dot(n, n));
+    n = {n.x / length, n.y / length, n.z / length};
+    MeshPolygon polygon{};
+    polygon.vertexCount = 4;
+    Vec3 corners[4] = {a, b, c, d};
+    const double tex[4][2] = {{0, 0}, {63, 0}, {63, 63}, {0, 63}};
+    for (int j = 0; j < 4; ++j) {
+        mesh.vertices.push_back({corners[j].x, corners[j].y, corners[j].z, 0});
+        polygon.texCoords[j][0] = tex[j][0];
+        polygon.texCoords[j][1] = tex[j][1];
+    }
+    polygon.normal = n;
+    polygon.planeOffset = Dot(n, a);
+    polygon.material = static_cast<int16_t>(material);
+    mesh.polygons.push_back(polygon);
+}
+
+Mesh Finish(OwnedMesh& mesh)
+{
+    // Corners point into the vertex array only once it has stopped growing.
+    for (size_t k = 0; k < mesh.polygons.size(); ++k) {
+        for (int j = 0; j < 4; ++j) {
+            mesh.polygons[k].vertices[j] = &mesh.vertices[4 * k + j];
+        }
+    }
+    return Mesh{static_cast<int32_t>(mesh.polygons.size()), static_cast<int32_t>(mesh.vertices.size()),
+                mesh.polygons.data(), mesh.vertices.data()};
+}
+
+// A straight square along z: a road of 4 x 4 quads, two walls of 4 quads, a trim on each.
+void BuildStandInSquare(int type)
+{
+    const Vec3 inside = {0, -40, 0};
+    OwnedMesh& road = ownedMeshes.emplace_back();
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            double x0 = -320 + 160 * i, z0 = -320 + 160 * k;
+            AddQuad(road, {x0, -80, z0}, {x0 + 160, -80, z0}, {x0 + 160, -80, z0 + 160},
+                    {x0, -80, z0 + 160}, inside, 7);
+        }
+    }
+    meshCatalogue.trackPlain[type] = Finish(road);
+    OwnedMesh& walls = ownedMeshes.emplace_back();
+    OwnedMesh& trim = ownedMeshes.emplace_back();
+    for (double x : {-300.0, 300.0}) {
+        for (int k = 0; k < 4; ++k) {
+            double z0 = -320 + 160 * k;
+            AddQuad(walls, {x, -80, z0}, {x, -80, z0 + 160}, {x, 20, z0 + 160}, {x, 20, z0},
+                    inside, 6);
+        }
+        AddQuad(trim, {x, 20, -320}, {x, 20, 320}, {x, 30, 320}, {x, 30, -320}, inside, -1);
+    }
+    meshCatalogue.trackW[type] = Finish(walls);
+    meshCatalogue.trackG[type] = Finish(trim);
+}
+
+// A vehicle part: a box around the model's origin.
+Mesh StandInPart(double size, double lift, int material)
+{
+    OwnedMesh& part = ownedMeshes.emplace_back();
+    const Vec3 centre = {0, lift, 0};
+    double s = size;
+    Vec3 p[8];
+    for (int i = 0; i < 8; ++i) {
+        p[i] = {(i & 1) ? s : -s, lift + ((i & 2) ? s : -s) / 2, (i & 4) ? 2 * s : -2 * s};
+    }
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 2, 6, 4},
+                             {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}};
+    for (const auto& f : faces) {
+        // Each face turned toward a point outside the box, beyond its middle.
+        Vec3 a = p[f[0]], b = p[f[1]], c = p[f[2]], d = p[f[3]];
+        Vec3 mid = {(a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2};
+        Vec3 outside = {2 * mid.x - centre.x, 2 * mid.y - centre.y, 2 * mid.z - centre.z};
+        AddQuad(part, a, b, c, d, outside, material);
+    }
+    return Finish(part);
+}
+
+void BuildStandInContent()
+{
+    ownedMeshes.reserve(64);
+    BuildStandInSquare(2);
+    BuildStandInSquare(startPieceType);
+    BuildStandInSquare(endPieceType);
+    OwnedMesh& beam = ownedMeshes.emplace_back();
+    AddQuad(beam, {-300, 30, 0}, {300, 30, 0}, {300, 50, 0}, {-300, 50, 0}, {0, 0, -100}, 1);
+    meshCatalogue.trackPlain[beamSlot] = Finish(beam);
+    for (int i = 0; i < opponentTotal; ++i) {
+        meshCatalogue.opponentB[i] = StandInPart(12, 0, 3);
+        meshCatalogue.opponentW[i] = StandInPart(6, -10, 1 + i % 4);
+        meshCatalogue.opponentA[i] = StandInPart(4, 10, 2);
+    }
+    for (TrackSegment& segment : TrackTable) {
+        segment = TrackSegment{guardType, -1, {0, 0, 0}, {0, 0, 0}, 0, 0, 0};
+    }
+    for (int k = startSegment; k <= 12; ++k) {
+        int type = k == startSegment ? startPieceType : (k == 12 ? endPieceType : 2);
+        TrackTable[k] = {type, 3, {0, 0, k == 12 ? 0.0 : 1.0}, {0, 0, -1}, 0, 0,
+                         trackSquare * (k - startSegment)};
+    }
+    for (int i = 0; i < opponentTotal; ++i) {
+        opponents[i] = Opponent{};
+        opponents[i].segment = startSegment + i / 2;
+        opponents[i].local = {(i % 2) ? 60.0 : -60.0, 200.0, 20};
+        opponents[i].direction = {0, 1, 0};
+    }
+    for (int t = 0; t < textureSlotCount; ++t) {
+        for (int i = 0; i < textureBytes; ++i) {
+            standInTiles[t][i] = static_cast<uint8_t>(16 * t + (i * 5 + i / 64) % 16);
+        }
+        textureSlots[t] = standInTiles[t];
+    }
+    FillVehicleTable();
+    player = PlayerState{};
+    player.health = vehicleTable[0].initialHealth;
+}
+
+// ---- The level and the poses ----------------------------------------------------------------
+
+bool LoadRealContent()
+{
+    std::FILE* probe = OpenGameFile("Meshes\\Balken.wrl", "r");
+    if (probe == nullptr) {
+        return false;
+    }
+    std::fclose(probe);
+    screenWidth = viewW;
+    screenHeight = viewH;
+    LoadContent();
+    Picture* textures = LoadPicture("bitmaps\\Choosetex.bmp", 1);
+    Picture* background = LoadPicture("bitmaps\\Choose.bmp", 1);
+    SetRenderSources(background, textures);
+    chosenVehicle = 0;
+    StartRace(1);
+    return true;
+}
+
+double HeadingAlong(const Vec3& d)
+{
+    double heading = std::atan2(d.x, d.z);
+    return heading < 0 ? heading + angleWrap : heading;
+}
+
+void AddPose(int segment, double heading)
+{
+    player.segment = player.originSegment = segment;
+    player.position = {0, eyeY, 0};
+    player.heading = heading;
+    player.pitch = player.roll = 0;
+    UpdateCamera();
+    for (DrawEntry& entry : DrawList) {
+        entry.entryOpponent = -1;
+    }
+    AppendBeamEntry();
+    for (int i = 0; i < opponentTotal; ++i) {
+        AppendOpponentEntries(i);
+    }
+    Pose pose;
+    pose.player = player;
+    pose.view = viewOrientation;
+    pose.origin = viewOrigin;
+    std::memcpy(pose.list, DrawList, sizeof DrawList);
+    pose.count = drawCount;
+    pose.firstVisible = firstVisibleSegment;
+    std::memcpy(pose.rivals, opponents, sizeof opponents);
+    poses.push_back(pose);
+}
+
+bool IsCurve(int type)
+{
+    return type >= 3 && type <= 14;
+}
+
+// The start with the opponents on the grid ahead, the middle of a straight, inside the first
+// curve, and looking back from the straight.
+void BuildPoses()
+{
+    int straight = startSegment + 3, curve = -1;
+    for (int k = startSegment + 1; k < trackTableSize && TrackTable[k].type != guardType; ++k) {
+        if (IsCurve(TrackTable[k].type) && curve < 0) {
+            curve = k;
+        }
+    }
+    if (TrackTable[straight].type == guardType || IsCurve(TrackTable[straight].type)) {
+        straight = startSegment + 1;
+    }
+    AddPose(startSegment, HeadingAlong(TrackTable[startSegment].nextDir));
+    double along = HeadingAlong(TrackTable[straight].nextDir);
+    AddPose(straight, along);
+    if (curve >= 0) {
+        const Vec3& in = TrackTable[curve].prevDir;
+        AddPose(curve, HeadingAlong({-in.x, -in.y, -in.z}) + 0.4);
+    } else {
+        AddPose(straight, along + 0.5);
+    }
+    double back = along + 3.141592;
+    AddPose(straight, back >= angleWrap ? back - angleWrap : back);
+}
+
+bool SetUp()
+{
+    static bool ready = [] {
+        realContent = LoadRealContent();
+        if (!realContent) {
+            SetViewConstants(viewW, viewH);
+            AllocateWorkBuffers();
+            BuildStandInContent();
+        }
+        BuildPoses();
+        return true;
+    }();
+    return ready;
+}
+
+void RestorePose(const Pose& pose)
+{
+    player = pose.player;
+    viewOrientation = pose.view;
+    viewOrigin = pose.origin;
+    std::memcpy(DrawList, pose.list, sizeof DrawList);
+    drawCount = pose.count;
+    firstVisibleSegment = pose.firstVisible;
+    std::memcpy(opponents, pose.rivals, sizeof opponents);
+}
+
+double Since(double start)
+{
+    return Now() - start;
+}
+
+// ---- The benchmarks -------------------------------------------------------------------------
+
+void BM_TexturedFloor(benchmark::State& state)
+{
+    SetUp();
+    // One span per line, u across the tile once, v down it every 64 lines: all inside the
+    // tile, as the spans of a road seen from above are.
+    auto fill = [] {
+        Span* span = spans;
+        for (int y = 0; y < viewH; ++y, ++span) {
+            *span = {0, y, viewW, 7, 0, (y % 64) * 65535, 63 * 65535 / viewW, 0};
+        }
+        span->x = spanEndMarker;
+        spanEnd = span;
+    };
+    fill();
+    double start = Now();
+    for (auto _ : state) {
+        DrawSpansRace(&memorySurface);
+        benchmark::ClobberMemory();
+    }
+    floorNanoseconds = state.iterations() ? Since(start) / state.iterations() : 0;
+    state.counters["pixels"] = viewW * viewH;
+}
+BENCHMARK(BM_TexturedFloor);
+
+void BM_RaceFrame(benchmark::State& state)
+{
+    SetUp();
+    double scanTime = 0, drawTime = 0;
+    size_t pose = 0;
+    int64_t spanCount = 0, surfaceCount = 0;
+    double start = Now();
+    for (auto _ : state) {
+        RestorePose(poses[pose]);   // a few kilobytes: part of the measured time
+        pose = (pose + 1) % poses.size();
+
+        SetUpFrustum();
+        ClearEdgeLists();
+        ResetRasterAllocators();
+        EnterDrawList();
+        double scan = Now();
+        ScanEdges();
+        scanTime += Since(scan);
+        AddRaceBars();
+        double draw = Now();
+        DrawSpansRace(&memorySurface);
+        drawTime += Since(draw);
+        benchmark::ClobberMemory();
+        spanCount += spanEnd - spans;
+        surfaceCount += surfacesInUse;
+    }
+    double total = Since(start);
+    double perFrame = state.iterations() ? total / state.iterations() : 0;
+    if (total > 0) {
+        state.counters["scanShare"] = scanTime / total;
+        state.counters["drawShare"] = drawTime / total;
+    }
+    if (floorNanoseconds > 0) {
+        state.counters["timesFloor"] = perFrame / floorNanoseconds;
+    }
+    if (state.iterations()) {
+        state.counters["spans"] = static_cast<double>(spanCount) / state.iterations();
+        state.counters["surfaces"] = static_cast<double>(surfaceCount) / state.iterations();
+    }
+    state.counters["poses"] = static_cast<double>(poses.size());
+    state.SetLabel(realContent ? "level 1" : "synthetic level");
+}
+BENCHMARK(BM_RaceFrame);
+
+void BM_PreviewFrame(benchmark::State& state)
+{
+    SetUp();
+    menuIndex = 0;
+    double start = Now();
+    for (auto _ : state) {
+        BuildPreviewSpans();
+        DrawSpansPreview(&memorySurface);
+        benchmark::ClobberMemory();
+    }
+    double perFrame = state.iterations() ? Since(start) / state.iterations() : 0;
+    if (floorNanoseconds > 0) {
+        state.counters["timesFloor"] = perFrame / floorNanoseconds;
+    }
+    state.SetLabel(realContent ? "level 1" : "synthetic level");
+}
+BENCHMARK(BM_PreviewFrame);
+
+}  // namespace
