@@ -39,7 +39,7 @@ void HandleEventsWhileAway()
 void SuspendWhileAway()
 {
     if (suspended || videoState.window == nullptr) return;
-    DrawingSurface* surface = CurrentSurface(&display);
+    DrawingSurface* surface = CurrentSurface(&runningDisplay);
     int answer = callbacks.suspend != nullptr ? callbacks.suspend(surface, suspendAway) : suspendAway;
     if (answer == suspendIgnore) return;
     suspended = 1;
@@ -49,7 +49,7 @@ void SuspendWhileAway()
         if (PlayerIsBack() || mainLoop.quitRequested) break;
         SDL_Delay(suspendCheckMilliseconds);
     }
-    if (callbacks.suspend != nullptr) callbacks.suspend(CurrentSurface(&display), suspendBack);
+    if (callbacks.suspend != nullptr) callbacks.suspend(surface, suspendBack);
     mainLoop.active = 1;
     suspended = 0;
 }

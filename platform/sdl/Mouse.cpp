@@ -48,7 +48,7 @@ void SetCursorArea(int32_t width, int32_t height)
 
 void ApplyCursorMode()
 {
-    if (!display.started) return;
+    if (!runningDisplay.started) return;
     bool hidden = cursor.showCount < 0 && videoState.window != nullptr;
     SDL_SetRelativeMouseMode(hidden ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);

@@ -42,7 +42,7 @@ struct VideoState {
     char title[maxTitleLength];
 };
 extern VideoState videoState;
-extern Display display;
+extern Display runningDisplay;   // the one framework; StartFramework hands out its address
 
 // The back buffer of the current mode. Its pixel memory is one static block big enough for the
 // largest mode, so a mode set never allocates. pixels is null before the first mode set.

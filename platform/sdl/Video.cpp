@@ -11,7 +11,7 @@
 #include "platform/sdl/SdlState.h"
 
 VideoState videoState;
-Display display;
+Display runningDisplay;
 Callbacks callbacks;
 DrawingSurface backSurface;
 
@@ -148,7 +148,7 @@ void LayOutBackBuffer(const ModeRecord* mode)
 // The checks of SetDisplayMode that need no window. Returns an error code.
 int CheckModeRequest(const ModeRecord* mode, int pageCount)
 {
-    if (!display.started) return platformErrorNotStarted;
+    if (!runningDisplay.started) return platformErrorNotStarted;
     if (mode == nullptr || pageCount < 1 || pageCount > maxPageCount) {
         return platformErrorInvalidArgument;
     }
@@ -181,7 +181,7 @@ void SetDriverOptions(const DriverOptions* options)
 // A SIGINT or SIGTERM still arrives as SDL_QUIT and ends the loop.
 Display* StartFramework(const char* title)
 {
-    if (display.started) {
+    if (runningDisplay.started) {
         SetLastError(platformErrorAlreadyStarted);
         return nullptr;
     }
@@ -193,8 +193,8 @@ Display* StartFramework(const char* title)
     SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
     videoState.dummyDriver = IsDummyVideo() ? 1 : 0;
     mainLoop.active = 1;
-    display.started = 1;
-    return &display;
+    runningDisplay.started = 1;
+    return &runningDisplay;
 }
 
 void RegisterDrawCallback(DrawCallback callback) { callbacks.draw = callback; }
