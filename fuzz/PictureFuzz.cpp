@@ -1,0 +1,52 @@
+// Fuzz target: the BMP reader, on its memory entry point (LoadPicture reads the file whole and
+// hands it over). A picture that loads is also put onto small 8- and 16-bit surfaces, partly
+// outside them, by both drawing paths, which trust the sizes the reader produced.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/Pictures.h"
+
+namespace {
+
+constexpr int surfaceWidth = 40;
+constexpr int surfaceHeight = 30;
+constexpr int surfacePadding = 8;   // bytes past each row, as a real back buffer may have
+constexpr int surfaceRowBytes = surfaceWidth * 2 + surfacePadding;
+
+uint8_t surfacePixels[surfaceRowBytes * surfaceHeight];
+
+void DrawOnto(int bitsPerPixel, const Picture* picture)
+{
+    DrawingSurface surface{};
+    surface.width = surfaceWidth;
+    surface.height = surfaceHeight;
+    surface.bitsPerPixel = bitsPerPixel;
+    surface.rowBytes = surfaceRowBytes;
+    surface.pixels = surfacePixels;
+    const int places[][2] = {{0, 0}, {-3, -2}, {surfaceWidth - 5, surfaceHeight - 4}};
+    for (const auto& place : places) {
+        PutPicture(&surface, place[0], place[1], picture, 0);
+        PutPicturePlain(&surface, place[0], place[1], picture);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const PictureLoad load = LoadPictureFromMemory(data, size, 1);
+    if (load.picture == nullptr) {
+        FUZZ_CHECK(load.errorCode != 0 && load.reason != nullptr);
+        return 0;
+    }
+    const Picture& picture = *load.picture;
+    FUZZ_CHECK(picture.width > 0 && picture.width <= maxPictureDimension);
+    FUZZ_CHECK(picture.height > 0 && picture.height <= maxPictureDimension);
+    FUZZ_CHECK(picture.rowBytes >= picture.width * (picture.bitsPerPixel / 8));
+    DrawOnto(8, load.picture);
+    DrawOnto(16, load.picture);
+    FreePicture(load.picture);
+    return 0;
+}
