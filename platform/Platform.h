@@ -254,3 +254,9 @@ std::FILE* OpenGameFile(const char* gameName, const char* mode);
 const char* RunSetting(const char* name);
 // Seconds since the epoch (the default random seed).
 int64_t CurrentTimeSeconds();
+
+// Moves the working directory to the game's data folder; called first thing at start-up. The
+// folder VELMORA_DATA names wins; otherwise, when the working directory holds no data, the
+// data folder of the install the program belongs to is entered. Returns 1 when the working
+// directory holds the game's data afterwards, else 0 (the game then runs where it is).
+int EnterDataFolder();
