@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The soak: the game binary, driven by the monkey's random script (tools/monkey) through every
+# screen for PASSES passes, unpaced on SDL's dummy drivers, in the current folder (the data
+# folder). Fails on a crash or a non-zero exit, a sanitizer report, the exit screen before the
+# script's end, a screen never reached, or resident memory that grows after start-up.
+#   soak.sh VELMORA MONKEY OUTDIR PASSES [SEED] [ALLOWED_GROWTH_KB]
+# Memory is measured from outside: VmRSS from /proc, sampled every second together with the
+# pass the trace has reached (OUTDIR/memory.txt: "pass kB"). The level at the end of the
+# start-up window (the first tenth of the run, at least 1000 passes) is the baseline; the
+# highest later sample may exceed it by ALLOWED_GROWTH_KB at most (default 2048).
+set -uo pipefail
+velmora=$1
+monkey=$2
+out=$3
+passes=$4
+seed=${5:-1}
+allowedGrowth=${6:-2048}
+rm -rf "$out"
+mkdir -p "$out"
+
+"$monkey" "$passes" "$seed" "$out/input.txt" || exit 1
+exitFrom=$(sed -n '1s/^# exit screen from pass \([0-9]*\)$/\1/p' "$out/input.txt")
+
+started=$(date +%s)
+env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_FPS=0 VELMORA_SEED="$seed" \
+  VELMORA_INPUT="$out/input.txt" VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$((passes + 100)) \
+  "$velmora" > "$out/stdout.txt" 2> "$out/stderr.txt" &
+pid=$!
+while [ -r "/proc/$pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; do
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  last=$(tail -n 1 "$out/trace.jsonl" 2>/dev/null)
+  pass=${last#\{\"pass\":}
+  pass=${pass%%,*}
+  if [ -n "$rss" ] && [[ "$pass" =~ ^[0-9]+$ ]]; then echo "$pass $rss" >> "$out/memory.txt"; fi
+  sleep 1
+done
+wait "$pid"
+status=$?
+seconds=$(( $(date +%s) - started ))
+
+failed=0
+Fail() { echo "soak: $*" >&2; failed=1; }
+
+[ "$status" -eq 0 ] || Fail "velmora exited with status $status"
+if grep -qE "runtime error|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer" "$out/stderr.txt"; then
+  Fail "sanitizer report in $out/stderr.txt"
+fi
+[ "$status" -eq 0 ] && [ "$failed" -eq 0 ] || tail -n 40 "$out/stderr.txt" >&2
+
+# The screens, pass by pass: the exit screen (9) only from the script's closing walk, and the
+# menu (2), the selection (3), a race (10) and at least one result screen (5 to 8) on the way.
+states=$(sed -n 's/^{"pass":\([0-9]*\),"state":\([0-9]*\),.*/\1 \2/p' "$out/trace.jsonl")
+ran=$(printf '%s\n' "$states" | grep -c . || true)
+[ "$ran" -ge "$exitFrom" ] || Fail "only $ran passes ran; the script runs to pass $exitFrom"
+early=$(printf '%s\n' "$states" | awk -v from="$exitFrom" '$2 == 9 && $1 < from { print $1; exit }')
+[ -z "$early" ] || Fail "the exit screen showed at pass $early, before the closing walk at pass $exitFrom"
+seen=$(printf '%s\n' "$states" | awk '{ print $2 }' | sort -n | uniq -c | awk '{ printf "%s:%s ", $2, $1 }')
+for state in 2 3 10; do
+  printf '%s\n' "$states" | awk -v s="$state" '$2 == s { found = 1; exit } END { exit !found }' ||
+    Fail "screen $state never reached"
+done
+printf '%s\n' "$states" | awk '$2 >= 5 && $2 <= 8 { found = 1; exit } END { exit !found }' ||
+  Fail "no result screen reached"
+
+# Resident memory after start-up.
+warmup=$(( passes / 10 > 1000 ? passes / 10 : 1000 ))
+read -r baseline peakAfter peak samples < <(awk -v w="$warmup" '
+  { if ($2 > peak) peak = $2 }
+  $1 >= w { if (base == "") base = $2; if ($2 > after) after = $2; ++n }
+  END { print (base == "" ? 0 : base), after + 0, peak + 0, n + 0 }' "$out/memory.txt" 2>/dev/null || echo 0 0 0 0)
+growth=$(( peakAfter - baseline ))
+[ "$samples" -ge 2 ] || Fail "fewer than two memory samples after pass $warmup"
+[ "$growth" -le "$allowedGrowth" ] || Fail "resident memory grew by $growth kB after pass $warmup (from $baseline kB to $peakAfter kB)"
+
+echo "soak: $ran passes in ${seconds}s; resident memory ${baseline} kB after start-up (pass $warmup), peak ${peak} kB, growth ${growth} kB; screens state:passes $seen"
+exit $failed
