@@ -235,6 +235,24 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
 
 namespace {
 
+// 1 / (w + 1) for the span widths w of the view, computed once: the same values as the
+// division, without its latency in every span.
+constexpr int reciprocalCount = 2048;
+const struct Reciprocals {
+    double of[reciprocalCount];
+    Reciprocals()
+    {
+        for (int w = 0; w < reciprocalCount; ++w) {
+            of[w] = 1.0 / static_cast<double>(w + 1);
+        }
+    }
+} widthReciprocals;
+
+double ReciprocalOfWidth(int64_t w)
+{
+    return w >= 0 && w < reciprocalCount ? widthReciprocals.of[w] : 1.0 / static_cast<double>(w + 1);
+}
+
 double TexU(const Edge* edge, int y)
 {
     return edge->u + (y - edge->topY) * edge->uStep;
@@ -314,7 +332,7 @@ void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, boo
     double uL = TexU(left, y), vL = TexV(left, y);
     double uR = TexU(right, y), vR = TexV(right, y);
     int64_t w = (static_cast<int64_t>(right->x) - left->x) >> edgeFractionBits;
-    double k = 1.0 / static_cast<double>(w + 1);
+    double k = ReciprocalOfWidth(w);
     double a = (surface->visibleStart - ((left->x >> edgeFractionBits) + 1)) * k;
     span->u = TruncToInt32((a * (uR - uL) + uL) * texelScale);
     span->uStep = TruncToInt32((uR - uL) * k * texelScale);

@@ -53,16 +53,10 @@ constexpr double texelScale = 65535.0;        // span texture coordinates: not 6
 // not-a-number): for fixed-point values that only degenerate geometry drives out of range.
 inline int32_t TruncToInt32(double value)
 {
-    if (!(value == value)) {
-        return 0;
+    if (value > -2147483649.0 && value < 2147483648.0) {
+        return static_cast<int32_t>(value);
     }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
+    return value > 0 ? INT32_MAX : (value < 0 ? INT32_MIN : 0);
 }
 
 constexpr int edgeCapacity = 50000;
