@@ -1,0 +1,16 @@
+// How the 640 x 480 picture fills the screen.
+//
+// The renderer's logical size already scales the picture to the window's inside with its aspect
+// ratio kept, sharp (nearest) pixels and black borders. On a display whose size is not a whole
+// multiple of the picture, nearest scaling makes some pixels a screen pixel wider than others;
+// VELMORA_INTEGER_SCALE=1 trades the rest of the screen for even pixels: in full screen the
+// picture is then scaled by the largest whole factor that fits, centred in a black frame. A
+// window is sized to a whole multiple already and is left to the player's resizing.
+#include "platform/sdl/SdlState.h"
+
+void ApplyPictureScaling()
+{
+    if (videoState.renderer == nullptr) return;
+    bool whole = !videoState.windowed && ReadIntegerSetting("VELMORA_INTEGER_SCALE", 0, 0, 1) == 1;
+    SDL_RenderSetIntegerScale(videoState.renderer, whole ? SDL_TRUE : SDL_FALSE);
+}
