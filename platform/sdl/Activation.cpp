@@ -22,12 +22,14 @@ bool PlayerIsBack()
     return videoState.windowed || (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-// Handles what matters while away: a quit (signal) or a close request. Input is dropped.
+// Handles what matters while away: a quit (signal), a close request, game controllers plugged
+// in or out. Input is dropped.
 void HandleEventsWhileAway()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) RequestQuit();
+        HandleGamepadDeviceEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
             HandleCloseRequest();
         }

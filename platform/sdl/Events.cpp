@@ -33,6 +33,11 @@ void DispatchEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // F12 takes a screenshot and never reaches the game.
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) TakeScreenshot();
+            break;
+        }
         HandleSdlKey(event.key.keysym.scancode, CharCode(event.key.keysym), event.type == SDL_KEYDOWN,
                      event.key.repeat, (event.key.keysym.mod & KMOD_ALT) != 0);
         break;
@@ -43,7 +48,16 @@ void DispatchEvent(const SDL_Event& event)
         DeliverMouseDown(event.button.button);
         break;
     case SDL_WINDOWEVENT:
+        // Without the focus SDL stops reporting the pads: what they hold is let go now.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseGamepadKeys();
         HandleWindowEvent(event.window);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        HandleGamepadEvent(event);
         break;
     case SDL_QUIT:   // a signal or the end of the session, never the window's close button
         RequestQuit();

@@ -2,7 +2,7 @@
 //
 // Ownership: this header and Video.cpp, Present.cpp, Events.cpp, Activation.cpp, Keyboard.cpp,
 // Mouse.cpp, MainLoop.cpp, Pacing.cpp, Capture.cpp and FatalError.cpp belong to the display and
-// input half. Sound.cpp and Program.cpp (the other half) may include it to ask whether SDL runs
+// input half; Gamepad.cpp, Screenshot.cpp and Scaling.cpp are the player's comforts beside it. Sound.cpp and Program.cpp (the other half) may include it to ask whether SDL runs
 // on its dummy video driver (IsDummyVideo) or which pass the main loop is in (mainLoop.pass);
 // nothing else here is meant for them. The last error code lives in platform/Errors.h.
 //
@@ -16,9 +16,11 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Activation.h"
 #include "platform/sdl/Capture.h"
+#include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/Pacing.h"
 #include "platform/sdl/Present.h"
+#include "platform/sdl/Screenshot.h"
 
 // The running framework. The game holds a pointer to it as its display handle; everything it
 // stands for lives in the records below.
@@ -108,6 +110,10 @@ void CaptureFrame(int32_t pass);
 // Pacing.cpp: VELMORA_FPS, read at the start of each main loop run.
 void BeginPacing();
 void PaceFrame();
+
+// Scaling.cpp: after each mode set, integer-only scaling in full screen when
+// VELMORA_INTEGER_SCALE=1.
+void ApplyPictureScaling();
 
 // MainLoop.cpp: an integer run setting within [low, high]. Unset or empty gives fallback; a
 // malformed or out-of-range value is reported on stderr and gives fallback too.

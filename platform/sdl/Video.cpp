@@ -190,6 +190,7 @@ Display* StartFramework(const char* title)
         SetLastError(platformErrorNoDisplay);
         return nullptr;
     }
+    StartGamepads();
     SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
     videoState.dummyDriver = IsDummyVideo() ? 1 : 0;
     mainLoop.active = 1;
@@ -240,6 +241,7 @@ int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int syst
     videoState.systemMemory = systemMemory;
     videoState.hasMode = 1;
     LayOutBackBuffer(mode);
+    ApplyPictureScaling();
     SetCursorArea(mode->width, mode->height);
     ApplyCursorMode();
     return 1;
