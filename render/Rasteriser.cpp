@@ -27,7 +27,8 @@ bool plainRasterPath = false;
 
 namespace {
 
-// newEdges[y]: the edges whose first line is y, sorted by x, ended by maxEdge.
+// newEdges[y]: the edges whose first line is y, ended by maxEdge; in x order once the line is
+// reached (see InsertNewEdge).
 // removeEdges[y]: the edges whose last line is y, linked by nextRemove, ended by null.
 Edge* newEdges[scanLineRows];
 Edge* removeEdges[scanLineRows];
