@@ -30,12 +30,13 @@ bool CanDraw(const DrawingSurface* surface)
            surface->rowBytes > 0;
 }
 
-bool ClipSpan(const DrawingSurface* surface, const Span& span, Run* run)
+// The part of span on a surface whose rows hold width pixels (the smaller of its width and
+// row length) and which has height rows.
+bool ClipSpan(const DrawingSurface* surface, int32_t width, const Span& span, Run* run)
 {
     if (span.y < 0 || span.y >= surface->height || span.count <= 0) {
         return false;
     }
-    int64_t width = surface->width < surface->rowBytes ? surface->width : surface->rowBytes;
     int64_t x = span.x;
     int64_t skip = x < 0 ? -x : 0;
     x += skip;
@@ -57,15 +58,42 @@ int32_t Wrap(int64_t value)
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
+// The loops of a textured span (see DrawTexturedSpan), inlined into the list drawer: most
+// spans are short, so what a span costs besides its pixels counts.
+inline void TexturedLoop(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
+                         int32_t uStep, int32_t vStep)
+{
+    // The coordinates are linear along the span: when both ends lie inside the tile, every
+    // pixel does, and the loop needs no clamping.
+    int64_t lastU = u + int64_t{count - 1} * uStep;
+    int64_t lastV = v + int64_t{count - 1} * vStep;
+    bool inside = u >= 0 && u < texelLimit && lastU >= 0 && lastU < texelLimit && v >= 0 &&
+                  v < texelLimit && lastV >= 0 && lastV < texelLimit;
+    if (!inside) {
+        DrawTexturedSpanReference(dest, count, texture, u, v, uStep, vStep);
+        return;
+    }
+    uint32_t wrappedU = static_cast<uint32_t>(u), wrappedV = static_cast<uint32_t>(v);
+    for (int i = 0; i < count; ++i) {
+        dest[i] = texture[((wrappedV >> edgeFractionBits) * textureSize) +
+                          (wrappedU >> edgeFractionBits)];
+        wrappedU += static_cast<uint32_t>(uStep);
+        wrappedV += static_cast<uint32_t>(vStep);
+    }
+}
+
 void DrawTextured(const Span& span, const Run& run)
 {
     const uint8_t* texture = textureSlots[span.material % textureMaterialSlots];
     if (texture == nullptr) {
         return;
     }
-    int32_t u = Wrap(span.u + int64_t{run.skip} * span.uStep);
-    int32_t v = Wrap(span.v + int64_t{run.skip} * span.vStep);
-    DrawTexturedSpan(run.dest, run.count, texture, u, v, span.uStep, span.vStep);
+    int32_t u = span.u, v = span.v;
+    if (run.skip != 0) {
+        u = Wrap(span.u + int64_t{run.skip} * span.uStep);
+        v = Wrap(span.v + int64_t{run.skip} * span.vStep);
+    }
+    TexturedLoop(run.dest, run.count, texture, u, v, span.uStep, span.vStep);
 }
 
 // Draws the list; background and negative materials as the screen's drawer wants them.
@@ -75,10 +103,16 @@ void DrawSpanList(DrawingSurface* surface, FlatSpan drawFlat)
     if (!CanDraw(surface)) {
         return;
     }
+    const int32_t width = surface->width < surface->rowBytes ? surface->width : surface->rowBytes;
     for (int i = 0; i <= spanCapacity && spans[i].x != spanEndMarker; ++i) {
         const Span& span = spans[i];
         Run run;
-        if (!ClipSpan(surface, span, &run)) {
+        if (span.y >= 0 && span.y < surface->height && span.x >= 0 && span.count > 0 &&
+            span.count <= width - span.x) {
+            // Wholly on the surface, as every span of the view is.
+            run = {surface->pixels + static_cast<int64_t>(span.y) * surface->rowBytes + span.x, 0,
+                   span.count};
+        } else if (!ClipSpan(surface, width, span, &run)) {
             continue;
         }
         if (span.material > 0) {
@@ -110,25 +144,8 @@ void DrawTexturedSpanReference(uint8_t* dest, int count, const uint8_t* texture,
 void DrawTexturedSpan(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
                       int32_t uStep, int32_t vStep)
 {
-    if (count <= 0) {
-        return;
-    }
-    // The coordinates are linear along the span: when both ends lie inside the tile, every
-    // pixel does, and the loop needs no clamping.
-    int64_t lastU = u + int64_t{count - 1} * uStep;
-    int64_t lastV = v + int64_t{count - 1} * vStep;
-    bool inside = u >= 0 && u < texelLimit && lastU >= 0 && lastU < texelLimit && v >= 0 &&
-                  v < texelLimit && lastV >= 0 && lastV < texelLimit;
-    if (!inside) {
-        DrawTexturedSpanReference(dest, count, texture, u, v, uStep, vStep);
-        return;
-    }
-    uint32_t wrappedU = static_cast<uint32_t>(u), wrappedV = static_cast<uint32_t>(v);
-    for (int i = 0; i < count; ++i) {
-        dest[i] = texture[((wrappedV >> edgeFractionBits) * textureSize) +
-                          (wrappedU >> edgeFractionBits)];
-        wrappedU += static_cast<uint32_t>(uStep);
-        wrappedV += static_cast<uint32_t>(vStep);
+    if (count > 0) {
+        TexturedLoop(dest, count, texture, u, v, uStep, vStep);
     }
 }
 
