@@ -40,7 +40,8 @@ constexpr float acceleration = 1.5f;    // speed gained per frame
 constexpr double contactDamage = 13;    // hit points of a contact at full speed
 constexpr int finishRowZ = 20;          // the end piece's finish row
 constexpr int runOutWaypoints = 4;      // waypoints driven from the finish (counting it) to a stop
-constexpr double radiansToDegrees = 180 / 3.141592654;
+constexpr double halfTurnDegrees = 180;
+constexpr double halfTurnRadians = 3.141592654;
 
 bool InContact(const GridVec& a, const GridVec& b)
 {
@@ -96,7 +97,7 @@ int TurnDegrees(const GridVec& before, const GridVec& after)
     const double lengths = std::sqrt(before.x * before.x + before.z * before.z) *
                            std::sqrt(after.x * after.x + after.z * after.z);
     const float angle = float(std::acos((before.x * after.x + before.z * after.z) / lengths));
-    const double degrees = angle * radiansToDegrees;
+    const double degrees = angle * halfTurnDegrees / halfTurnRadians;
     if (std::isnan(degrees)) {
         return 0;
     }
