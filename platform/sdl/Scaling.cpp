@@ -14,3 +14,17 @@ void ApplyPictureScaling()
     bool whole = !videoState.windowed && ReadIntegerSetting("VELMORA_INTEGER_SCALE", 0, 0, 1) == 1;
     SDL_RenderSetIntegerScale(videoState.renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
+
+int QueryPictureScaling(PictureScaling* scaling)
+{
+    if (scaling == nullptr || videoState.renderer == nullptr || videoState.page == nullptr) return 0;
+    int width = 0, height = 0;
+    SDL_RenderGetLogicalSize(videoState.renderer, &width, &height);
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(videoState.page, &mode);
+    scaling->logicalWidth = width;
+    scaling->logicalHeight = height;
+    scaling->wholeFactors = SDL_RenderGetIntegerScale(videoState.renderer) ? 1 : 0;
+    scaling->nearest = mode == SDL_ScaleModeNearest ? 1 : 0;
+    return 1;
+}

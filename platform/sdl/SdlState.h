@@ -20,6 +20,7 @@
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/Pacing.h"
 #include "platform/sdl/Present.h"
+#include "platform/sdl/Scaling.h"
 #include "platform/sdl/Screenshot.h"
 
 // The running framework. The game holds a pointer to it as its display handle; everything it
@@ -110,10 +111,6 @@ void CaptureFrame(int32_t pass);
 // Pacing.cpp: VELMORA_FPS, read at the start of each main loop run.
 void BeginPacing();
 void PaceFrame();
-
-// Scaling.cpp: after each mode set, integer-only scaling in full screen when
-// VELMORA_INTEGER_SCALE=1.
-void ApplyPictureScaling();
 
 // MainLoop.cpp: an integer run setting within [low, high]. Unset or empty gives fallback; a
 // malformed or out-of-range value is reported on stderr and gives fallback too.

@@ -1,0 +1,20 @@
+// How the 640 x 480 picture is scaled to the window or the screen (Scaling.cpp). Free of SDL
+// types so that tests can use it.
+#pragma once
+
+#include <cstdint>
+
+// Sets the renderer's scaling for the mode just set: whole factors only in full screen when
+// VELMORA_INTEGER_SCALE=1, else as large as fits. Called by SetDisplayMode.
+void ApplyPictureScaling();
+
+// The scaling in force, as the renderer reports it.
+struct PictureScaling {
+    int32_t logicalWidth;      // the picture's size, scaled as a whole with its aspect ratio
+    int32_t logicalHeight;
+    int32_t wholeFactors;      // 1: scaled by whole factors only
+    int32_t nearest;           // 1: sharp, each picture pixel a block of screen pixels
+};
+
+// Fills scaling; returns 0 when there is no window.
+int QueryPictureScaling(PictureScaling* scaling);
