@@ -184,8 +184,24 @@ void RunMainLoop(Display* display);
 // Asks the main loop to end after the current pass (the rest of the pass still runs).
 void RequestQuit();
 
+// Whether closing the window asks "Are you sure you want to quit?" before it ends the main
+// loop (1, the game's way and the default) or ends it at once (0). In full screen a close
+// request is ignored either way.
+void SetCloseQuestion(int ask);
+
 // 1 while the key with this PC scan code is down, else 0. Out-of-range codes answer 0.
+// A virtual key that is down (SetVirtualKey) counts as down as well.
 int IsKeyDown(int scanCode);
+
+// Virtual input: a program driving the game (the autopilot) uses the same keys and mouse as a
+// player, beside the real devices. SetVirtualKey holds (1) or releases (0) a key in a second
+// key-down table that IsKeyDown merges with the real one; it delivers no event. PressVirtualKey
+// delivers one key-down event at the next event poll, after the real and scripted events of
+// that pass, without touching either table: a tap on a menu key. AddVirtualMouseMotion moves
+// the cursor as relative mouse motion does. Out-of-range scan codes are ignored.
+void SetVirtualKey(int scanCode, int down);
+void PressVirtualKey(int scanCode);
+void AddVirtualMouseMotion(int32_t dx, int32_t dy);
 
 // The code of the last platform error, which is then cleared to platformOk.
 int LastErrorCode();

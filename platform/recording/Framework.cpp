@@ -2,11 +2,11 @@
 // the fatal error.
 //
 // A pass runs the SDL platform's steps in the same order: the events of the pass (the
-// VELMORA_INPUT script's, then those a test queued), the logic callback, the draw callback
-// while active, the pass-end callback. Scripted events act as on the real platform: a close
-// request ends the loop in a window and is ignored in full screen; "activate" reaches the
-// activation callback, whatever the mode. Switching away in full screen (the suspend callback)
-// is driven by tests through SwitchRecordedAway.
+// VELMORA_INPUT script's, then those a test queued, then PressVirtualKey's), the logic
+// callback, the draw callback while active, the pass-end callback. Scripted events act as on
+// the real platform: a close request ends the loop in a window and is ignored in full screen;
+// "activate" reaches the activation callback, whatever the mode. Switching away in full screen
+// (the suspend callback) is driven by tests through SwitchRecordedAway.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +66,7 @@ void RunPass()
     int32_t pass = recordedLoop.pass;
     DeliverScriptedEvents(pass);
     DeliverQueuedKeys();
+    DeliverVirtualPresses();
     if (recordedCallbacks.logic != nullptr) recordedCallbacks.logic();
     if (recordedLoop.active && recordedCallbacks.draw != nullptr) recordedCallbacks.draw();
     if (recordedCallbacks.passEnd != nullptr) recordedCallbacks.passEnd(pass);
@@ -177,6 +178,9 @@ void RequestQuit()
     RecordCall(recordedRequestQuit, nullptr);
     recordedLoop.quitRequested = 1;
 }
+
+// No question is ever shown here: a close request in a window ends the loop either way.
+void SetCloseQuestion(int ask) { (void)ask; }
 
 [[noreturn]] void FatalError(const char* text)
 {

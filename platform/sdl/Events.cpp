@@ -1,11 +1,15 @@
 // The event poll of each pass: SDL's queued events, then the scripted events of the pass
-// (VELMORA_INPUT), each handed to the callback registered for its kind.
+// (VELMORA_INPUT), then the key presses of a program driving the game (PressVirtualKey), each
+// handed to the callback registered for its kind.
 #include "platform/Script.h"
 #include "platform/sdl/SdlState.h"
 
 namespace {
 
 constexpr int asciiLimit = 128;
+
+// 1: a close request asks before it ends the loop (SetCloseQuestion).
+int32_t askBeforeClosing = 1;
 
 // The character of a key where it has one (letters, digits, Enter, Esc, Backspace, Tab, space
 // and punctuation of a US layout), else 0. Shift gives capital letters.
@@ -113,6 +117,7 @@ void PollEvents(int32_t pass)
     int count = 0;
     const ScriptEvent* scripted = ScriptPassEvents(pass, &count);
     for (int i = 0; i < count; ++i) DeliverScriptEvent(scripted[i]);
+    DeliverVirtualPresses();
 }
 
 // A close request ends the loop after the current pass once the player confirms it; in full
@@ -121,5 +126,7 @@ void PollEvents(int32_t pass)
 void HandleCloseRequest()
 {
     if (!videoState.hasMode || !videoState.windowed) return;
-    if (ConfirmExit()) RequestQuit();
+    if (!askBeforeClosing || ConfirmExit()) RequestQuit();
 }
+
+void SetCloseQuestion(int ask) { askBeforeClosing = ask != 0 ? 1 : 0; }

@@ -75,6 +75,28 @@ constexpr uint32_t charCodeMask = 0xFF;
 // The key-down table by PC scan code: 1 while down. Written by HandlePcKey, read by IsKeyDown.
 uint8_t keyDownTable[scanCodeCount];
 
+// The keys a program holds down (SetVirtualKey), by PC scan code; IsKeyDown merges them in.
+uint8_t virtualKeyTable[scanCodeCount];
+
+// Key-down events a program asked for (PressVirtualKey), delivered at the next event poll:
+// virtualPresses[0 .. virtualPressCount). A full queue drops further presses.
+constexpr int maxVirtualPresses = 16;
+uint8_t virtualPresses[maxVirtualPresses];
+int virtualPressCount = 0;
+
+bool ValidScanCode(int scanCode) { return scanCode >= 0 && scanCode < scanCodeCount; }
+
+void DeliverKeyDownEvent(int scanCode, int charCode)
+{
+    if (callbacks.keyDown == nullptr) return;
+    Event event;
+    event.what = eventKeyDown;
+    event.message = (static_cast<uint32_t>(scanCode) << scanCodeShift) |
+                    (static_cast<uint32_t>(charCode) & charCodeMask);
+    event.modifiers = 0;
+    callbacks.keyDown(&event);
+}
+
 }  // namespace
 
 int PcScanCode(int sdlScancode)
@@ -92,13 +114,7 @@ void HandlePcKey(int scanCode, int charCode, int down, int altHeld)
         SwitchWindowedFlag(videoState.windowed ? 0 : 1);
         return;
     }
-    if (callbacks.keyDown == nullptr) return;
-    Event event;
-    event.what = eventKeyDown;
-    event.message = (static_cast<uint32_t>(scanCode) << scanCodeShift) |
-                    (static_cast<uint32_t>(charCode) & charCodeMask);
-    event.modifiers = 0;
-    callbacks.keyDown(&event);
+    DeliverKeyDownEvent(scanCode, charCode);
 }
 
 void HandleSdlKey(int sdlScancode, int charCode, int down, int repeat, int altHeld)
@@ -113,6 +129,27 @@ void ReleaseAllKeys() { std::memset(keyDownTable, 0, sizeof keyDownTable); }
 
 int IsKeyDown(int scanCode)
 {
-    if (scanCode < 0 || scanCode >= scanCodeCount) return 0;
-    return keyDownTable[scanCode];
+    if (!ValidScanCode(scanCode)) return 0;
+    return keyDownTable[scanCode] | virtualKeyTable[scanCode];
+}
+
+void SetVirtualKey(int scanCode, int down)
+{
+    if (ValidScanCode(scanCode)) virtualKeyTable[scanCode] = down ? 1 : 0;
+}
+
+void PressVirtualKey(int scanCode)
+{
+    if (!ValidScanCode(scanCode) || virtualPressCount == maxVirtualPresses) return;
+    virtualPresses[virtualPressCount++] = static_cast<uint8_t>(scanCode);
+}
+
+// A callback may ask for more presses while these are delivered; they wait for the next poll.
+void DeliverVirtualPresses()
+{
+    uint8_t pending[maxVirtualPresses];
+    int count = virtualPressCount;
+    std::memcpy(pending, virtualPresses, sizeof pending);
+    virtualPressCount = 0;
+    for (int i = 0; i < count; ++i) DeliverKeyDownEvent(pending[i], 0);
 }

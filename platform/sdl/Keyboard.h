@@ -19,5 +19,8 @@ void HandlePcKey(int scanCode, int charCode, int down, int altHeld);
 // keys that have no PC scan code.
 void HandleSdlKey(int sdlScancode, int charCode, int down, int repeat, int altHeld);
 
-// Marks every key as up.
+// Marks every key as up. Keys a program holds (SetVirtualKey) are the program's to release.
 void ReleaseAllKeys();
+
+// Delivers the key-down events asked for by PressVirtualKey since the last poll.
+void DeliverVirtualPresses();

@@ -39,6 +39,8 @@ void MoveCursor(int32_t dx, int32_t dy)
     cursor.y = Clamp(int64_t{cursor.y} + dy, 0, cursor.height - 1);
 }
 
+void AddVirtualMouseMotion(int32_t dx, int32_t dy) { MoveCursor(dx, dy); }
+
 void SetCursorArea(int32_t width, int32_t height)
 {
     cursor.width = width;

@@ -1,12 +1,15 @@
 // StartProgram on Linux: the game's built-in program name is looked for in the working
 // directory (see ProgramCandidates), started with posix_spawn (no shell, no wait), and reaped
-// later: every call first collects the children that have ended, without blocking.
+// later: every call first collects the children that have ended, without blocking. The program
+// gets the game's environment without the game's own run settings (VELMORA_*): the game's input
+// script, trace, frame limit and captures are not the program's.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"
@@ -35,6 +38,24 @@ void ReapChildren()
     runningChildCount = kept;
 }
 
+// The environment handed to a started program: environ without the run settings, at most
+// maxChildEnvironment entries (later ones are left out), null-terminated.
+constexpr int maxChildEnvironment = 1024;
+constexpr char runSettingPrefix[] = "VELMORA_";
+char* childEnvironment[maxChildEnvironment + 1];
+
+char** ChildEnvironment()
+{
+    int count = 0;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, runSettingPrefix, sizeof runSettingPrefix - 1) == 0) continue;
+        if (count == maxChildEnvironment) break;
+        childEnvironment[count++] = *entry;
+    }
+    childEnvironment[count] = nullptr;
+    return childEnvironment;
+}
+
 bool IsProgramFile(const char* path)
 {
     struct stat info;
@@ -53,7 +74,8 @@ int StartProgram(const char* name, int showCommand)
         if (!IsProgramFile(candidates[i])) continue;
         char* arguments[] = {candidates[i], nullptr};
         pid_t child = 0;
-        if (posix_spawn(&child, candidates[i], nullptr, nullptr, arguments, environ) != 0) {
+        char** environment = ChildEnvironment();
+        if (posix_spawn(&child, candidates[i], nullptr, nullptr, arguments, environment) != 0) {
             SetLastError(platformErrorProgramStart);
             return 0;
         }
