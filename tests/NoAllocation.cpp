@@ -1,0 +1,178 @@
+// The steady state allocates nothing: the whole game, started on the recording platform in the
+// generated data folder and driven by an input script, runs passes of the vehicle selection's
+// turning preview and passes of a race (accelerating, steering, the mouse) without a single
+// heap allocation. Every malloc, calloc, realloc and operator new of this program is counted;
+// the pass-end callback takes the count after each pass.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/Screens.h"
+#include "app/Startup.h"
+#include "platform/Script.h"
+#include "platform/recording/Recording.h"
+
+namespace {
+
+// Every allocation of the program so far, whoever made it.
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+// Under AddressSanitizer its allocator reports each allocation to a hook; otherwise the C
+// allocation functions are replaced by counting ones that hand over to the C library's own
+// (operator new allocates through malloc).
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_HOOKED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_HOOKED_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef VELMORA_HOOKED_ALLOCATOR
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+namespace {
+void CountMalloc(const volatile void*, size_t) { allocationCount.fetch_add(1, std::memory_order_relaxed); }
+void IgnoreFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* memory, size_t size);
+void __libc_free(void* memory);
+
+void* malloc(size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* memory, size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(memory, size);
+}
+void free(void* memory) noexcept
+{
+    __libc_free(memory);
+}
+}
+#endif
+
+namespace {
+
+// The run: the menu at pass 3, the selection at pass 6, the race at pass 60; then bursts of
+// speed, turns, roll, pitch and height, and mouse motion, slow enough that the race is still on
+// at the last pass.
+const char* const inputScript =
+    "3 down A\n4 up A\n"
+    "6 down Enter\n7 up Enter\n"
+    "60 down Enter\n61 up Enter\n"
+    "62 down Up\n70 up Up\n"
+    "80 down Left\n90 up Left\n"
+    "100 mouse 30 -10\n105 mouse -12 4\n"
+    "110 down Up\n115 up Up\n"
+    "120 down Right\n128 up Right\n"
+    "140 down N\n145 up N\n150 down M\n155 up M\n"
+    "160 down A\n163 up A\n166 down Z\n169 up Z\n"
+    "175 down D\n180 up D\n185 down C\n190 up C\n"
+    "200 down Down\n206 up Down\n"
+    "220 mouse -40 20\n"
+    "230 down Up\n236 up Up\n";
+
+constexpr int passCount = 300;
+// The passes counted: the preview after its first passes, the race from some passes after its
+// start (the level's loading belongs to the start) to the end.
+constexpr int firstPreviewPass = 12;
+constexpr int lastPreviewPass = 58;
+constexpr int firstRacePass = 66;
+
+struct PassRecord {
+    int32_t state;      // the screen at the end of the pass
+    long allocations;   // made during the pass
+    bool ran;
+};
+
+PassRecord passRecords[passCount];
+long countAtLastPassEnd = 0;
+
+void NotePassEnd(int32_t pass)
+{
+    const long now = allocationCount.load(std::memory_order_relaxed);
+    if (pass >= 0 && pass < passCount) passRecords[pass] = {screenState, now - countAtLastPassEnd, true};
+    countAtLastPassEnd = now;
+}
+
+bool HaveData()
+{
+    return access(VELMORA_DATA_DIR "/levels/levelmap1.lvl", R_OK) == 0 &&
+           access(VELMORA_DATA_DIR "/bitmaps/Choosetex.bmp", R_OK) == 0;
+}
+
+// The counted passes in [first, last] that allocated or were not on the expected screen:
+// "pass N (screen S): K allocations", the first few of them and how many there are in all.
+std::string Faults(int first, int last, int32_t expectedState)
+{
+    constexpr int listed = 8;
+    std::string faults;
+    int count = 0;
+    for (int pass = first; pass <= last; ++pass) {
+        const PassRecord& record = passRecords[pass];
+        if (record.ran && record.state == expectedState && record.allocations == 0) continue;
+        if (++count <= listed) {
+            faults += "pass " + std::to_string(pass) + " (screen " + std::to_string(record.state) +
+                      (record.ran ? "" : ", not run") + "): " + std::to_string(record.allocations) +
+                      " allocations\n";
+        }
+    }
+    if (count > listed) faults += std::to_string(count) + " passes in all\n";
+    return faults;
+}
+
+TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
+{
+    if (!HaveData()) GTEST_SKIP() << "no generated data in " << VELMORA_DATA_DIR;
+#ifdef VELMORA_HOOKED_ALLOCATOR
+    ASSERT_NE(hooksInstalled, 0);
+#endif
+    ASSERT_EQ(chdir(VELMORA_DATA_DIR), 0);
+    unsetenv("VELMORA_INPUT");
+    unsetenv("VELMORA_TRACE");
+    setenv("VELMORA_FRAMES", std::to_string(passCount).c_str(), 1);
+    setenv("VELMORA_SEED", "7", 1);
+    ResetRecordingPlatform();
+    ASSERT_GT(LoadScriptFromMemory(inputScript, static_cast<int>(std::strlen(inputScript)), "no-allocation script"), 0);
+    // Registered before the start-up, which leaves the pass-end callback to the trace (off).
+    RegisterPassEndCallback(NotePassEnd);
+
+    char program[] = "velmora";
+    char* argv[] = {program, nullptr};
+    const long beforeRun = allocationCount.load();
+    countAtLastPassEnd = beforeRun;
+    ASSERT_EQ(RunGame(1, argv), 0);
+
+    // The start-up loads pictures and meshes into the heap: the counter must have seen them.
+    ASSERT_GT(allocationCount.load() - beforeRun, 100);
+    ASSERT_TRUE(passRecords[passCount - 1].ran) << "the pass-end callback did not see the whole run";
+    EXPECT_EQ(Faults(firstPreviewPass, lastPreviewPass, VehicleSelect), "");
+    EXPECT_EQ(Faults(firstRacePass, passCount - 1, Race), "");
+    unsetenv("VELMORA_FRAMES");
+    unsetenv("VELMORA_SEED");
+}
+
+}  // namespace
