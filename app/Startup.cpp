@@ -1,6 +1,7 @@
 // Start-up in its required order, the main loop, and shutdown.
 #include "app/Startup.h"
 
+#include "app/Autopilot.h"
 #include "app/Drawing.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
@@ -37,7 +38,8 @@ void IgnoreModeSwitch(const ModeRecord*, int) {}
 void RegisterCallbacks()
 {
     RegisterDrawCallback(DrawFrame);
-    RegisterLogicCallback(GameLogic);
+    // With VELMORA_AUTOPILOT=1 the autopilot's pass runs ahead of each logic step.
+    RegisterLogicCallback(ReadAutopilotSetting() != 0 ? AutopilotGameLogic : GameLogic);
     RegisterKeyDownCallback(OnKeyDown);
     RegisterMouseDownCallback(IgnoreMouseDown);
     RegisterModeSwitchCallback(IgnoreModeSwitch);

@@ -25,8 +25,8 @@ int32_t currentPass = 0;
 
 void LogKey(const Event* event)
 {
-    calls.push_back("key " + std::to_string((event->message >> scanCodeShift) & scanCodeMask) + " in " +
-                    std::to_string(currentPass));
+    const uint32_t scanCode = (event->message >> scanCodeShift) & scanCodeMask;
+    calls.push_back("key " + std::to_string(scanCode) + " in " + std::to_string(currentPass));
 }
 
 // Pass 1 asks for a virtual Enter; the pass-end callback counts the passes.
@@ -117,8 +117,8 @@ TEST_F(SdlVirtualInput, MotionMovesTheCursorWithinTheScreen)
 TEST_F(SdlVirtualInput, AStartedProgramSeesNoRunSettings)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velmora-environment-" + std::to_string(::getpid()));
+    const std::string name = "velmora-environment-" + std::to_string(::getpid());
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     {
@@ -131,7 +131,9 @@ TEST_F(SdlVirtualInput, AStartedProgramSeesNoRunSettings)
     setenv("VELMORA_ENVIRONMENT_TEST_OTHER", "1", 1);
     setenv("ENVIRONMENT_TEST_KEPT", "yes", 1);
     ASSERT_EQ(StartProgram("MOVIE.EXE", 5), 1);
-    for (int waited = 0; waited < 10000 && !std::filesystem::exists("seen"); waited += 10) SDL_Delay(10);
+    for (int waited = 0; waited < 10000 && !std::filesystem::exists("seen"); waited += 10) {
+        SDL_Delay(10);
+    }
     std::stringstream seen;
     seen << std::ifstream("seen").rdbuf();
     unsetenv("VELMORA_TRACE");

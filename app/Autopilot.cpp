@@ -1,0 +1,56 @@
+// The autopilot's place in the game's pass: before the logic step, so that the driving keys it
+// holds are read in the same pass.
+#include "app/Autopilot.h"
+
+#include <cstring>
+
+#include "app/Screens.h"
+#include "platform/Platform.h"
+#include "sim/Autopilot.h"
+
+int32_t autopilotEnabled = 0;
+
+namespace {
+
+// The screen and page the autopilot last saw, and for how many passes running.
+ScreenState watchedScreen = Startup;
+int32_t watchedPage = 0;
+int32_t passesOnScreen = 0;
+
+// The screens the autopilot takes: the next level and the first winner picture.
+bool TakesScreen()
+{
+    return screenState == NextLevel || (screenState == Winner && menuIndex == 0);
+}
+
+}  // namespace
+
+int ReadAutopilotSetting()
+{
+    const char* setting = RunSetting("VELMORA_AUTOPILOT");
+    autopilotEnabled = setting != nullptr && std::strcmp(setting, "1") == 0 ? 1 : 0;
+    return autopilotEnabled;
+}
+
+void RunAutopilotPass()
+{
+    if (screenState != watchedScreen || menuIndex != watchedPage) {
+        watchedScreen = screenState;
+        watchedPage = menuIndex;
+        passesOnScreen = 0;
+    }
+    ++passesOnScreen;
+    if (screenState == Race) {
+        DriveAutopilot();
+        return;
+    }
+    ReleaseAutopilotKeys();
+    // Pressed once; the key-down event arrives with the next pass's events.
+    if (TakesScreen() && passesOnScreen == autopilotScreenPause) PressVirtualKey(scanEnter);
+}
+
+void AutopilotGameLogic()
+{
+    RunAutopilotPass();
+    GameLogic();
+}

@@ -1,0 +1,240 @@
+// Play-through: the autopilot races every level with every vehicle on the generated data, for
+// several seeds of the game's random numbers, with the game's own logic step and simulation.
+// Every race must reach the finish line; across vehicles and seeds every level must be won at
+// least once. The results are printed as a table.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Autopilot.h"
+#include "app/Screens.h"
+#include "app/Startup.h"
+#include "content/MeshCatalogue.h"
+#include "content/TrackTable.h"
+#include "content/Waypoints.h"
+#include "platform/recording/Recording.h"
+#include "sim/Autopilot.h"
+#include "sim/Navigation.h"
+#include "sim/Opponents.h"
+#include "sim/Player.h"
+#include "sim/Race.h"
+
+namespace {
+
+constexpr int levelCount = 5;
+// Under the sanitizers the races run many times slower: one seed is enough there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t seeds[] = {1};
+#else
+constexpr uint32_t seeds[] = {1, 2, 3, 4};
+#endif
+constexpr int passesPerSegment = 100;   // a piece is 640 units; even crawling at 6.4 a pass
+
+struct RaceResult {
+    ScreenState end;     // Race when the pass limit ran out
+    int passes;
+    double health;
+};
+
+bool Finished(ScreenState end) { return end == NextLevel || end == Winner || end == NotGood; }
+bool Won(ScreenState end) { return end == NextLevel || end == Winner; }
+
+const char* EndName(ScreenState end)
+{
+    switch (end) {
+        case NextLevel: return "next level";
+        case Winner: return "winner";
+        case NotGood: return "not first";
+        case Loser: return "destroyed";
+        case Race: return "still racing";
+        default: return "other";
+    }
+}
+
+int EndSegment()
+{
+    for (int s = startSegment; s < trackTableSize; ++s)
+        if (TrackTable[s].type == endPieceType) return s;
+    return trackTableSize;
+}
+
+// The simulation half of a race frame, in the frame's order: the player, then the opponents;
+// the frame reads the mouse while it draws, which puts the cursor back to the centre.
+void RaceSimulationStep()
+{
+    UpdatePlayer();
+    for (int i = 0; i < opponentTotal; ++i) UpdateOpponent(i);
+    CollectMouseMotion();
+}
+
+// One race as the game runs it with VELMORA_AUTOPILOT=1: per pass the logic step with the
+// autopilot ahead of it, then the frame's simulation, until the race ends.
+RaceResult RunRace(int level, int vehicle, uint32_t seed)
+{
+    // Each race starts as the first one after start-up does: nothing of an earlier race, such
+    // as the direction of its last move, carries over.
+    player = PlayerState{};
+    chosenVehicle = vehicle;
+    levelNumber = level;
+    screenState = Race;
+    menuIndex = 0;
+    StartRace(level);
+    SeedRandom(seed);
+    ClearRecording();
+    const int passLimit = passesPerSegment * EndSegment();
+    int passes = 0;
+    while (screenState == Race && passes < passLimit) {
+        AutopilotGameLogic();
+        RaceSimulationStep();
+        ++passes;
+    }
+    return {screenState, passes, player.health};
+}
+
+class PlayThrough : public testing::Test {
+protected:
+    // The content the simulation reads, loaded once: the vehicles and the waypoint graphs from
+    // the generated data folder, a display mode for the race's endings, the mouse at its centre.
+    static void SetUpTestSuite()
+    {
+        const std::filesystem::path data = VELMORA_DATA_DIR;
+        if (!std::filesystem::is_directory(data / "courses")) return;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(data);
+        ResetRecordingPlatform();
+        displayHandle = StartFramework("Velmora");
+        SwitchDisplayMode(pictureBits, displayFullScreen);
+        mouseState = {screenWidth / 2, screenHeight / 2, 0, 0};
+        FillVehicleTable();
+        contentLoaded = LoadWaypointGraphs() == 0;
+        SetUpMouse();
+    }
+    static void TearDownTestSuite()
+    {
+        if (!previous.empty()) std::filesystem::current_path(previous);
+    }
+    void SetUp() override
+    {
+        if (!contentLoaded) GTEST_SKIP() << "no generated data in " << VELMORA_DATA_DIR;
+    }
+    static inline std::filesystem::path previous;
+    static inline bool contentLoaded = false;
+};
+
+TEST_F(PlayThrough, EveryLevelIsFinishedWithEveryVehicleAndWonWithSome)
+{
+    std::printf("%5s %7s %5s %8s %4s %6s %6s  %s\n", "level", "vehicle", "seed", "finished", "won",
+                "passes", "health", "end");
+    for (int level = 1; level <= levelCount; ++level) {
+        int wins = 0;
+        for (int vehicle = 0; vehicle < vehicleCount; ++vehicle) {
+            for (uint32_t seed : seeds) {
+                const RaceResult result = RunRace(level, vehicle, seed);
+                std::printf("%5d %7d %5u %8s %4s %6d %6.1f  %s\n", level, vehicle, seed,
+                            Finished(result.end) ? "yes" : "no", Won(result.end) ? "yes" : "no",
+                            result.passes, result.health, EndName(result.end));
+                EXPECT_TRUE(Finished(result.end))
+                    << "level " << level << ", vehicle " << vehicle << ", seed " << seed << ": "
+                    << EndName(result.end) << " after " << result.passes << " passes";
+                wins += Won(result.end) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(wins, 0) << "level " << level << " was never won";
+    }
+}
+
+// The autopilot reads the race and answers only through the keys and the mouse: its pass
+// leaves every record of the simulation as it was.
+TEST_F(PlayThrough, TheAutopilotTouchesNothingButTheKeysAndTheMouse)
+{
+    chosenVehicle = 2;
+    levelNumber = 3;
+    screenState = Race;
+    StartRace(levelNumber);
+    SeedRandom(7);
+    for (int pass = 0; pass < 150; ++pass) {
+        AutopilotGameLogic();
+        RaceSimulationStep();
+    }
+    ASSERT_EQ(screenState, Race);
+    const PlayerState playerBefore = player;
+    Opponent opponentsBefore[opponentTotal];
+    std::memcpy(opponentsBefore, opponents, sizeof opponents);
+    int32_t cursorX = 0, cursorY = 0;
+    ASSERT_EQ(GetCursorPosition(&cursorX, &cursorY), 1);
+    ASSERT_EQ(cursorX, mouseState.centreX);
+
+    RunAutopilotPass();
+
+    EXPECT_EQ(std::memcmp(&playerBefore, &player, sizeof player), 0);
+    EXPECT_EQ(std::memcmp(opponentsBefore, opponents, sizeof opponents), 0);
+    EXPECT_EQ(screenState, Race);
+    // Well under way on a planned line, at the cruise height, which the keys then hold.
+    EXPECT_GT(autopilotPointCount, 0);
+    EXPECT_GT(player.speed, 10);
+    EXPECT_NEAR(player.position.y + eyeHeightOffset, 40, 1.5);
+    EXPECT_FALSE(IsKeyDown(scanD) || IsKeyDown(scanC));
+}
+
+// The same seed and the same input give the same race, pass for pass.
+TEST_F(PlayThrough, TheSameSeedGivesTheSameRace)
+{
+    const RaceResult first = RunRace(2, 3, 11);
+    const PlayerState playerAfterFirst = player;
+    const RaceResult second = RunRace(2, 3, 11);
+    EXPECT_EQ(first.end, second.end);
+    EXPECT_EQ(first.passes, second.passes);
+    EXPECT_EQ(first.health, second.health);
+    EXPECT_EQ(std::memcmp(&playerAfterFirst, &player, sizeof player), 0);
+}
+
+// Leaving the race lets go of every key: the next screen reads none of them as held.
+TEST_F(PlayThrough, OffTheRaceTheAutopilotHoldsNoKey)
+{
+    chosenVehicle = 0;
+    levelNumber = 1;
+    screenState = Race;
+    StartRace(levelNumber);
+    AutopilotGameLogic();
+    ASSERT_TRUE(IsKeyDown(scanUp));
+    screenState = MainMenu;
+    RunAutopilotPass();
+    for (int scanCode = 0; scanCode < scanCodeCount; ++scanCode) {
+        EXPECT_EQ(IsKeyDown(scanCode), 0) << scanCode;
+    }
+}
+
+// With the game's key handler and the autopilot's logic step on the platform's loop: the
+// next-level screen and the first winner picture are taken with Enter after the pause; the
+// prize picture is left alone.
+TEST_F(PlayThrough, TheAutopilotTakesTheNextLevelAndTheFirstWinnerPicture)
+{
+    RegisterKeyDownCallback(OnKeyDown);
+    RegisterLogicCallback(AutopilotGameLogic);
+    screenState = NextLevel;
+    menuIndex = 0;
+    levelNumber = 1;
+    RunRecordedPasses(autopilotScreenPause);
+    EXPECT_EQ(screenState, NextLevel);
+    RunRecordedPasses(1);
+    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(levelNumber, 2);
+
+    screenState = Winner;
+    menuIndex = 0;
+    RunRecordedPasses(autopilotScreenPause + 1);
+    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(menuIndex, 1);
+    RunRecordedPasses(3 * autopilotScreenPause);
+    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(menuIndex, 1);
+    RegisterKeyDownCallback(nullptr);
+    RegisterLogicCallback(nullptr);
+}
+
+}  // namespace
