@@ -348,6 +348,7 @@ TEST_F(BlockedTest, CellsMarginsAndLevels)
         {"x = 0 is cell -20 but on the edge of its square", 0, 0, 10, {}, 0},
         {"x = 330 lies beyond the segment", 330, 0, 10, {}, 0},
         {"x = -319.5 truncates into the border cell -300", -319.5, -1, 10, {}, 1},
+        {"x = -340 is the border cell too, outside its square", -340, -1, 10, {}, 0},
         {"free cell", -100, 100, 10, {{-100, 100, 20}}, 0},
         {"beside the opening in the grid's edge", 316, 60, 10, {}, 0},
         {"beside the grid's closed edge", 316, 20, 10, {}, 1},
