@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end: the start-up picture, the menu, the vehicle selection, the movie entry without a
-# movie program, the exit screen and the quit, driven by screen_flow.input and checked pass by
+# End-to-end: the start-up picture, the menu, the vehicle selection, the movie entry (the game
+# waits as a window), the exit screen and the quit, driven by screen_flow.input and checked pass by
 # pass against screen_flow.expected.
 #   screen_flow.sh VELMORA OUTDIR     (run in the data folder)
 set -euo pipefail
