@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The soak: the game binary, driven by the monkey's random script (tools/monkey) through every
-# screen for PASSES passes, unpaced on SDL's dummy drivers, in the current folder (the data
-# folder). Fails on a crash or a non-zero exit, a sanitizer report, the exit screen before the
-# script's end, a screen never reached, or resident memory that grows after start-up.
+# screen for PASSES passes, unpaced on SDL's dummy drivers, on the data folder it is started in.
+# Fails on a crash or a non-zero exit, a sanitizer report, the exit screen before the script's
+# end, a screen never reached, or resident memory that grows after start-up.
+# The game runs in OUTDIR/run, which links the data folder's five content folders and nothing
+# else: without a movie program there, the menu's movie entry only turns the game into a window
+# and back, and no movie process piles up during the run.
 #   soak.sh VELMORA MONKEY OUTDIR PASSES [SEED] [ALLOWED_GROWTH_KB]
 # Memory is measured from outside: VmRSS from /proc, sampled every second together with the
 # pass the trace has reached (OUTDIR/memory.txt: "pass kB"). The level at the end of the
@@ -17,14 +20,19 @@ seed=${5:-1}
 allowedGrowth=${6:-2048}
 rm -rf "$out"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
+velmora=$(realpath "$velmora")
+monkey=$(realpath "$monkey")
 
 "$monkey" "$passes" "$seed" "$out/input.txt" || exit 1
+mkdir -p "$out/run"
+for folder in levels courses Meshes bitmaps WAVE; do ln -s "$PWD/$folder" "$out/run/$folder"; done
 exitFrom=$(sed -n '1s/^# exit screen from pass \([0-9]*\)$/\1/p' "$out/input.txt")
 
 started=$(date +%s)
-env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_FPS=0 VELMORA_SEED="$seed" \
+(cd "$out/run" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_FPS=0 VELMORA_SEED="$seed" \
   VELMORA_INPUT="$out/input.txt" VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$((passes + 100)) \
-  "$velmora" > "$out/stdout.txt" 2> "$out/stderr.txt" &
+  "$velmora" > "$out/stdout.txt" 2> "$out/stderr.txt") &
 pid=$!
 while [ -r "/proc/$pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; do
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
