@@ -4,6 +4,7 @@
 // least once. The results are printed as a table.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,12 +28,7 @@
 namespace {
 
 constexpr int levelCount = 5;
-// Under the sanitizers the races run many times slower: one seed is enough there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t seeds[] = {1};
-#else
 constexpr uint32_t seeds[] = {1, 2, 3, 4};
-#endif
 constexpr int passesPerSegment = 100;   // a piece is 640 units; even crawling at 6.4 a pass
 
 struct RaceResult {
@@ -145,6 +141,45 @@ TEST_F(PlayThrough, EveryLevelIsFinishedWithEveryVehicleAndWonWithSome)
             }
         }
         EXPECT_GT(wins, 0) << "level " << level << " was never won";
+    }
+}
+
+// The planned line of every level runs from the start piece's centre to beyond the finish line
+// on the end piece, in steps of at most a diagonal cell, through the pieces in their order, and
+// the vehicle's square at the cruise height touches no wall anywhere on it.
+TEST_F(PlayThrough, EveryLineRunsOffTheWallsFromTheStartToBeyondTheFinish)
+{
+    constexpr double cruiseEye = 40, half = 20, longestStep = 60;
+    for (int level = 1; level <= levelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        player = PlayerState{};
+        chosenVehicle = 0;
+        StartRace(level);
+        PlanAutopilotLine();
+        ASSERT_GT(autopilotPointCount, 1);
+        const AutopilotPoint& first = autopilotLine[0];
+        const AutopilotPoint& last = autopilotLine[autopilotPointCount - 1];
+        EXPECT_EQ(first.segment, startSegment);
+        const TrackSegment& start = TrackTable[startSegment];
+        EXPECT_LT(std::hypot(first.x - start.x, first.z - start.z), 40);
+        EXPECT_EQ(last.segment, EndSegment());
+        EXPECT_GT(last.z, TrackTable[EndSegment()].z);
+        for (int k = 0; k < autopilotPointCount; ++k) {
+            const AutopilotPoint& point = autopilotLine[k];
+            if (k > 0) {
+                const AutopilotPoint& previous = autopilotLine[k - 1];
+                EXPECT_LE(std::hypot(point.x - previous.x, point.z - previous.z), longestStep) << k;
+                EXPECT_GE(point.segment, previous.segment) << k;
+                EXPECT_LE(point.segment, previous.segment + 1) << k;
+            }
+            player.segment = point.segment;   // IsBlocked tests against the player's piece
+            const double x = point.x - TrackTable[point.segment].x;
+            const double z = point.z - TrackTable[point.segment].z;
+            const bool touches =
+                IsBlocked(x + half, z - half, cruiseEye) || IsBlocked(x + half, z + half, cruiseEye) ||
+                IsBlocked(x - half, z + half, cruiseEye) || IsBlocked(x - half, z - half, cruiseEye);
+            EXPECT_FALSE(touches) << "point " << k << " at " << point.x << ", " << point.z;
+        }
     }
 }
 
