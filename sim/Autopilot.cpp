@@ -67,6 +67,7 @@ constexpr double crashLookAhead = 5;
 // open cells a wall stops 20 short, so the pyramids, solid only on the lower level, have no
 // solid part at this height. The keys move the eye by 3; a push may leave it a little off.
 constexpr double cruiseEyeHeight = 40;
+constexpr double highestEye = 70;                 // the race's height limit
 constexpr double heightTolerance = 1.5;
 constexpr double contactReach = 20;               // closer than this on every axis: contact
 constexpr double contactMargin = 4;               // kept from an opponent on the ground axes
@@ -412,6 +413,13 @@ void IndexSegments()
     }
 }
 
+// The race start leaves the eye at 80, which the height limit of the first move brings down to
+// 70; it is never that high again in the race.
+bool RaceJustStarted()
+{
+    return player.position.y + eyeHeightOffset > highestEye;
+}
+
 bool LineMatchesRace()
 {
     return plannedVehicle == player.vehicle &&
@@ -725,6 +733,11 @@ void PlanAutopilotLine()
 void DriveAutopilot()
 {
     if (!LineMatchesRace()) PlanAutopilotLine();
+    if (RaceJustStarted()) {
+        laneOffset = 0;
+        dodgedOpponent = -1;
+        dodgeSide = 1;
+    }
     if (autopilotPointCount == 0) {
         ReleaseAutopilotKeys();
         return;

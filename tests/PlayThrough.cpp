@@ -72,9 +72,11 @@ void RaceSimulationStep()
 // autopilot ahead of it, then the frame's simulation, until the race ends.
 RaceResult RunRace(int level, int vehicle, uint32_t seed)
 {
-    // Each race starts as the first one after start-up does: nothing of an earlier race, such
-    // as the direction of its last move, carries over.
+    // Each race starts as the first one after start-up does: nothing of an earlier race or test,
+    // such as the direction of the last move or mouse motion not yet read, carries over.
     player = PlayerState{};
+    mouseState.pendingDx = mouseState.pendingDy = 0;
+    SetCursorPosition(mouseState.centreX, mouseState.centreY);
     chosenVehicle = vehicle;
     levelNumber = level;
     screenState = Race;
