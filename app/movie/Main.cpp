@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* windowTitle = "Velmora";
+constexpr const char* windowTitle = "Velmora movie";
 constexpr int filmLevel = 5;          // the longest level: the film ends before its finish
 constexpr int filmVehicle = 1;        // the slowest vehicle, the longest look at the track
 constexpr int filmPasses = 900;       // half a minute at the platform's 30 passes a second
