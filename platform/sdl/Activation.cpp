@@ -46,6 +46,9 @@ void SuspendWhileAway()
     if (answer == suspendIgnore) return;
     suspended = 1;
     mainLoop.active = 0;
+    // Input is dropped while away, releases too: nothing held now may stay down afterwards.
+    ReleaseGamepadKeys();
+    ReleaseAllKeys();
     for (;;) {
         HandleEventsWhileAway();
         if (PlayerIsBack() || mainLoop.quitRequested) break;

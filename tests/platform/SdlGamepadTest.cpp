@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/Activation.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
 #include "tests/platform/SdlTestSupport.h"
@@ -188,6 +189,30 @@ TEST_F(SdlGamepadMapping, SharedKeysGoDownOnceAndUpWithTheLast)
     HandlePadAxis(-1, SDL_CONTROLLER_AXIS_LEFTX, 30000);
     HandlePadAxis(0, SDL_CONTROLLER_AXIS_MAX, 30000);
     EXPECT_EQ(KeysDown(), "");
+}
+
+// Keys held when the full-screen game is switched away go up: their releases would be dropped
+// while it waits, and the vehicle would drive on by itself when the player is back. A pad
+// control still held afterwards gives its key again only when pushed anew.
+int QuitWhenAway(DrawingSurface*, int reason)
+{
+    if (reason == suspendAway) RequestQuit();   // ends the wait on the dummy driver
+    return 0;
+}
+
+TEST_F(SdlGamepadMapping, SwitchingAwayLetsGoOfEverything)
+{
+    ASSERT_TRUE(SetTestMode(8, 0));
+    RegisterSuspendCallback(QuitWhenAway);
+    HandlePcKey(scanUp, 0, 1, 0);
+    HandlePadButton(0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+    ASSERT_EQ(KeysDown(), "72 49 ");
+    HandleFocusChange(0);
+    EXPECT_EQ(KeysDown(), "");
+    HandlePadButton(0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0);
+    HandlePadButton(0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+    EXPECT_EQ(KeysDown(), "49 ");
+    EXPECT_EQ(keyEvents.size(), 3u);
 }
 
 // ---------------------------------------------------------------------------------------------
