@@ -52,8 +52,6 @@ void DispatchEvent(const SDL_Event& event)
         DeliverMouseDown(event.button.button);
         break;
     case SDL_WINDOWEVENT:
-        // Without the focus SDL stops reporting the pads: what they hold is let go now.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseGamepadKeys();
         HandleWindowEvent(event.window);
         break;
     case SDL_CONTROLLERDEVICEADDED:

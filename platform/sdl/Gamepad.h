@@ -42,8 +42,8 @@ bool HandleGamepadEvent(const SDL_Event& event);
 // Plugging and unplugging only: safe while the game is suspended, when input is dropped.
 bool HandleGamepadDeviceEvent(const SDL_Event& event);
 
-// Releases every key the pads hold (the window lost the focus: SDL stops reporting the pads,
-// so their releases would be lost).
+// Releases every key the pads hold (the game is suspended: what happens meanwhile is dropped).
+// A control still held gives its key again only when it is pushed anew.
 void ReleaseGamepadKeys();
 
 // The mapping by slot, with SDL's button and axis numbers (SDL_GameControllerButton,
