@@ -13,7 +13,7 @@
 // A key stays down while any pad control that gives it is held, and goes down and up once for
 // the lot: the d-pad and the stick pushed the same way give one key-down.
 //
-// Free of SDL types apart from HandleGamepadEvent, so that tests can drive the mapping.
+// Free of SDL types apart from the two event handlers, so that tests can drive the mapping.
 #pragma once
 
 #include <cstdint>
