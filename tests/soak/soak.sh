@@ -10,7 +10,8 @@
 # Memory is measured from outside: VmRSS from /proc, sampled every second together with the
 # pass the trace has reached (OUTDIR/memory.txt: "pass kB"). The level at the end of the
 # start-up window (the first tenth of the run, at least 1000 passes) is the baseline; the
-# highest later sample may exceed it by ALLOWED_GROWTH_KB at most (default 2048).
+# highest later sample before the closing walk may exceed it by ALLOWED_GROWTH_KB at most
+# (default 2048).
 set -uo pipefail
 velmora=$1
 monkey=$2
@@ -29,8 +30,13 @@ mkdir -p "$out/run"
 for folder in levels courses Meshes bitmaps WAVE; do ln -s "$PWD/$folder" "$out/run/$folder"; done
 exitFrom=$(sed -n '1s/^# exit screen from pass \([0-9]*\)$/\1/p' "$out/input.txt")
 
+# Under AddressSanitizer the quarantine keeps freed blocks resident (the stdio buffer of each
+# level file read, some 9 kB a race) up to 256 MB; bounded to 1 MB, growth of resident memory
+# is memory the game still holds.
+asanOptions="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1"
 started=$(date +%s)
-(cd "$out/run" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_FPS=0 VELMORA_SEED="$seed" \
+(cd "$out/run" && exec env ASAN_OPTIONS="$asanOptions" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  VELMORA_FPS=0 VELMORA_SEED="$seed" \
   VELMORA_INPUT="$out/input.txt" VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$((passes + 100)) \
   "$velmora" > "$out/stdout.txt" 2> "$out/stderr.txt") &
 pid=$!
@@ -57,24 +63,26 @@ fi
 
 # The screens, pass by pass: the exit screen (9) only from the script's closing walk, and the
 # menu (2), the selection (3), a race (10) and at least one result screen (5 to 8) on the way.
-states=$(sed -n 's/^{"pass":\([0-9]*\),"state":\([0-9]*\),.*/\1 \2/p' "$out/trace.jsonl")
-ran=$(printf '%s\n' "$states" | grep -c . || true)
+sed -n 's/^{"pass":\([0-9]*\),"state":\([0-9]*\),.*/\1 \2/p' "$out/trace.jsonl" > "$out/states.txt"
+read -r ran early seen < <(awk -v from="$exitFrom" '
+  { ++ran; ++count[$2]; if ($2 == 9 && $1 < from && early == "") early = $1 }
+  END {
+    for (s = 0; s <= 10; ++s) if (s in count) list = list s ":" count[s] " "
+    print ran + 0, (early == "" ? "-" : early), list
+  }' "$out/states.txt")
 [ "$ran" -ge "$exitFrom" ] || Fail "only $ran passes ran; the script runs to pass $exitFrom"
-early=$(printf '%s\n' "$states" | awk -v from="$exitFrom" '$2 == 9 && $1 < from { print $1; exit }')
-[ -z "$early" ] || Fail "the exit screen showed at pass $early, before the closing walk at pass $exitFrom"
-seen=$(printf '%s\n' "$states" | awk '{ print $2 }' | sort -n | uniq -c | awk '{ printf "%s:%s ", $2, $1 }')
+[ "$early" = "-" ] || Fail "the exit screen showed at pass $early, before the closing walk at pass $exitFrom"
 for state in 2 3 10; do
-  printf '%s\n' "$states" | awk -v s="$state" '$2 == s { found = 1; exit } END { exit !found }' ||
-    Fail "screen $state never reached"
+  [[ " $seen" == *" $state:"* ]] || Fail "screen $state never reached"
 done
-printf '%s\n' "$states" | awk '$2 >= 5 && $2 <= 8 { found = 1; exit } END { exit !found }' ||
-  Fail "no result screen reached"
+[[ " $seen" =~ \ [5-8]: ]] || Fail "no result screen reached"
 
-# Resident memory after start-up.
+# Resident memory between the end of start-up and the closing walk (the farewell sound is
+# loaded only there).
 warmup=$(( passes / 10 > 1000 ? passes / 10 : 1000 ))
-read -r baseline peakAfter peak samples < <(awk -v w="$warmup" '
+read -r baseline peakAfter peak samples < <(awk -v w="$warmup" -v end="$exitFrom" '
   { if ($2 > peak) peak = $2 }
-  $1 >= w { if (base == "") base = $2; if ($2 > after) after = $2; ++n }
+  $1 >= w && $1 < end { if (base == "") base = $2; if ($2 > after) after = $2; ++n }
   END { print (base == "" ? 0 : base), after + 0, peak + 0, n + 0 }' "$out/memory.txt" 2>/dev/null || echo 0 0 0 0)
 growth=$(( peakAfter - baseline ))
 [ "$samples" -ge 2 ] || Fail "fewer than two memory samples after pass $warmup"
