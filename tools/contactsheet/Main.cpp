@@ -94,6 +94,7 @@ int main(int argc, char** argv)
     const std::vector<CellView> views = SheetViews();
     RgbImage sheet = NewSheet(static_cast<int>(views.size()), LayoutForShrink(full ? 1 : 2));
     const std::vector<std::string> faults = DrawSheet(&sheet, views, textures);
+    FreePicture(textures);
     if (!WritePng(sheet, outPath.c_str())) {
         return 1;
     }
