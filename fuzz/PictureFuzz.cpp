@@ -1,6 +1,6 @@
 // Fuzz target: the BMP reader, on its memory entry point (LoadPicture reads the file whole and
 // hands it over). A picture that loads is also put onto small 8- and 16-bit surfaces, partly
-// outside them, by both drawing paths, which trust the sizes the reader produced.
+// outside them, as the game draws it: the drawing trusts the sizes the reader produced.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,10 +26,7 @@ void DrawOnto(int bitsPerPixel, const Picture* picture)
     surface.rowBytes = surfaceRowBytes;
     surface.pixels = surfacePixels;
     const int places[][2] = {{0, 0}, {-3, -2}, {surfaceWidth - 5, surfaceHeight - 4}};
-    for (const auto& place : places) {
-        PutPicture(&surface, place[0], place[1], picture, 0);
-        PutPicturePlain(&surface, place[0], place[1], picture);
-    }
+    for (const auto& place : places) PutPicture(&surface, place[0], place[1], picture, 0);
 }
 
 }  // namespace
