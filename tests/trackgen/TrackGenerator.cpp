@@ -1,8 +1,10 @@
 // The track generator's own rules: its piece table against the game's level loader, the
 // rotation of piece grids, the slope and pyramid geometry derived from a grid, the order of
-// waypoint links and the number format of the mesh files.
+// waypoint links, the floor's faces and the number format of the mesh files.
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,61 @@ TEST(TrackMeshes, AnObstacleIsAPyramidFortyHighOverItsCell)
         apexes += h == obstacleTop;
     }
     EXPECT_EQ(apexes, 1);
+}
+
+// How many floor faces (facing up, at the floor) of the mesh cover the point (x, z).
+int FloorFacesOver(const MeshBuilder& mesh, double x, double z)
+{
+    int covering = 0;
+    for (const std::vector<int>& face : mesh.faces) {
+        bool onFloor = true;
+        for (int index : face) onFloor = onFloor && mesh.points[index].y == floorY;
+        if (!onFloor) continue;
+        int positive = 0, negative = 0;
+        for (size_t k = 0; k < face.size(); ++k) {
+            const Point& a = mesh.points[face[k]];
+            const Point& b = mesh.points[face[(k + 1) % face.size()]];
+            const double side = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+            positive += side > 0;
+            negative += side < 0;
+        }
+        covering += positive == 0 || negative == 0;
+    }
+    return covering;
+}
+
+// The floor of every open cell is laid exactly once, painted cells in the trim part, the rest
+// in the road part in squares of 80 where a whole 2 x 2 block is plain road, cell by cell
+// elsewhere; no floor under a solid cell. Sampled inside every quarter of every cell, clear
+// of the diagonals and the cell borders.
+TEST(TrackMeshes, TheFloorCoversEveryOpenCellOnceInLargeSquaresWherePlain)
+{
+    for (int type : {1, 2, 3, 7, 11, 15, startPieceType, endPieceType}) {
+        SCOPED_TRACE("segment type " + std::to_string(type));
+        const CellGrid grid = SegmentTypeGrid(type);
+        const TrackMeshes meshes = BuildTrackMeshes(grid);
+        for (int i = 0; i < gridSize; ++i)
+            for (int j = 0; j < gridSize; ++j)
+                for (const auto& offset : {std::pair{-13.0, -7.0}, std::pair{7.0, -13.0},
+                                           std::pair{13.0, 7.0}, std::pair{-7.0, 13.0}}) {
+                    const double x = CellCentre(i) + offset.first;
+                    const double z = CellCentre(j) + offset.second;
+                    const bool open = grid.IsOpen(i, j), painted = open && grid.trim[i][j];
+                    ASSERT_EQ(FloorFacesOver(meshes.plain, x, z), open && !painted ? 1 : 0)
+                        << "cell " << i << "," << j;
+                    ASSERT_EQ(FloorFacesOver(meshes.trim, x, z), painted ? 1 : 0)
+                        << "cell " << i << "," << j;
+                }
+        for (const std::vector<int>& face : meshes.plain.faces) {
+            ASSERT_EQ(face.size(), 3u);
+            for (size_t k = 0; k < 3; ++k) {
+                const Point d = meshes.plain.points[face[(k + 1) % 3]] - meshes.plain.points[face[k]];
+                EXPECT_LE(std::max(std::abs(d.x), std::abs(d.z)), 80.0);
+            }
+        }
+    }
+    // The straight's road, rows 4..11 over the whole length: 4 x 8 blocks of two triangles.
+    EXPECT_EQ(BuildTrackMeshes(SegmentTypeGrid(1)).plain.faces.size(), 64u);
 }
 
 TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)

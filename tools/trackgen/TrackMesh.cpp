@@ -73,17 +73,39 @@ void AddSolidCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
     }
 }
 
+const Point up{0, 1, 0};
+
+// The corners of a square of floor `cells` cells wide from the low x and z corner of cell (i, j).
+std::vector<Point> FloorSquare(int i, int j, int cells) {
+    const double x0 = CellCentre(i) - halfCell, z0 = CellCentre(j) - halfCell;
+    const double x1 = x0 + cells * cellSize, z1 = z0 + cells * cellSize;
+    return {{x0, floorY, z0}, {x1, floorY, z0}, {x1, floorY, z1}, {x0, floorY, z1}};
+}
+
+bool IsPlainRoad(const CellGrid& grid, int i, int j) {
+    return grid.IsOpen(i, j) && !grid.trim[i][j];
+}
+
+// The 2 x 2 block of cells whose first cell (even column and row) holds (i, j) is all plain
+// road.
+bool InPlainBlock(const CellGrid& grid, int i, int j) {
+    const int i0 = i - i % 2, j0 = j - j % 2;
+    return IsPlainRoad(grid, i0, j0) && IsPlainRoad(grid, i0 + 1, j0) &&
+           IsPlainRoad(grid, i0, j0 + 1) && IsPlainRoad(grid, i0 + 1, j0 + 1);
+}
+
+// Plain road is laid as one 80 x 80 square per block of 2 x 2 plain cells (from an even column
+// and row), given with the block's first cell, elsewhere cell by cell: fewer, larger faces are
+// fewer edges for the renderer to walk on every line, and a tile still spans no more than 80
+// units. A painted cell is trim, one face per cell.
 void AddFloorCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
-    const double x = CellCentre(i), z = CellCentre(j);
-    const std::vector<Point> corners{{x - halfCell, floorY, z - halfCell},
-                                     {x + halfCell, floorY, z - halfCell},
-                                     {x + halfCell, floorY, z + halfCell},
-                                     {x - halfCell, floorY, z + halfCell}};
-    const Point up{0, 1, 0};
-    if (grid.trim[i][j])
-        meshes.trim.AddFace(corners, up);
-    else
-        meshes.plain.AddTexturedFace(corners, up);
+    if (grid.trim[i][j]) {
+        meshes.trim.AddFace(FloorSquare(i, j, 1), up);
+    } else if (!InPlainBlock(grid, i, j)) {
+        meshes.plain.AddTexturedFace(FloorSquare(i, j, 1), up);
+    } else if (i % 2 == 0 && j % 2 == 0) {
+        meshes.plain.AddTexturedFace(FloorSquare(i, j, 2), up);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // Mesh coordinates: x and z from -320 to 320, the floor at y = -80 (height h above the floor is
 // y = h - 80). A solid cell's solid part at height h is its 40 x 40 square cut back by h / 2 on
 // every side whose neighbour is open (IsBlocked), so:
-// - the floor of every open cell is road (plain part; painted cells: trim part);
+// - the floor of every open cell is road (plain part, one 80 x 80 square per 2 x 2 block of
+//   plain cells from an even column and row; painted cells: trim part, cell by cell);
 // - a wall rises from the border between an open and a solid cell, sloping outward 1 unit for
 //   every 2 of height, up to the wall top at height 80 (above the player's 70);
 // - an obstacle cell is a pyramid 40 high;

@@ -329,10 +329,14 @@ void CheckTrackPiece(int slot, const Graph& g) {
     const std::string name = slotNames[slot];
     PieceMeshes piece;
     const char* const parts[3] = {"", "w", "g"};
+    // Textured faces keep their tile on sides of 40 to 80 units: the road's triangles are half
+    // squares of up to 80 (a diagonal of 113), the walls' bands no more than 90 long; trim is
+    // flat colour.
+    const double longestEdges[3] = {114.0, 90.0, 0.0};
     for (int p = 0; p < 3; ++p) {
         const std::string file = TrackMeshName(slot, parts[p]);
         if (!Require(ReadMesh(dataDir + "/" + file, &piece.parts[p]) == 0, file + ": does not load")) return;
-        CheckFaces(file, piece.parts[p], p < 2 ? 90.0 : 0.0);
+        CheckFaces(file, piece.parts[p], longestEdges[p]);
         bool inSquare = true;
         for (const P3& q : piece.parts[p].points)
             inSquare = inSquare && std::fabs(q.x) <= 320 && std::fabs(q.z) <= 320 && q.y >= -80 && q.y <= 0;
