@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for the whole set-up on a Debian machine.
 #   ./build.sh play   install what is missing, build, generate the content, start the game
-#   ./build.sh test   the same set-up, then every test (also once under ASan + UBSan), then a
-#                     short run of each fuzz target
+#   ./build.sh test   the same set-up, then every test, a short run of each fuzz target, and
+#                     every test again under ASan + UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -39,13 +39,14 @@ case "${1:-}" in
     InstallMissing
     Build build
     (cd build && ctest --output-on-failure -j "$jobs")
-    Build build-asan -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    (cd build-asan && ctest --output-on-failure -j "$jobs")
     # The fuzz targets (clang), each run briefly with the generated data as seeds.
     cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON \
       -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
     cmake --build build-fuzz -j "$jobs" --target velmora_fuzz
     fuzz/run.sh build-fuzz build/data 20
+    # Last, every test again under AddressSanitizer + UBSan.
+    Build build-asan -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    (cd build-asan && ctest --output-on-failure -j "$jobs")
     ;;
   *)
     echo "usage: $0 play|test" >&2
