@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/Platform.h"
@@ -17,6 +18,9 @@ bool OpenTokens(TokenReader* reader, const char* gameName)
 {
     CloseTokens(reader);
     reader->token[0] = '\0';
+    reader->blockLength = 0;
+    reader->blockPosition = 0;
+    reader->fileEnded = false;
     reader->file = OpenGameFile(gameName, "r");
     if (reader->file == nullptr) {
         std::printf("cannot open file\n");
@@ -33,25 +37,55 @@ void CloseTokens(TokenReader* reader)
     }
 }
 
+namespace {
+
+// The whitespace that separates tokens: that of isspace in the "C" locale.
+bool IsBlank(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The next character of the file as an unsigned char, or EOF at its end (or on a read error).
+int NextCharacter(TokenReader* reader)
+{
+    if (reader->blockPosition == reader->blockLength) {
+        if (reader->fileEnded) {
+            return EOF;
+        }
+        const size_t got = std::fread(reader->block, 1, sizeof reader->block, reader->file);
+        reader->blockLength = static_cast<int>(got);
+        reader->blockPosition = 0;
+        if (got < sizeof reader->block) {
+            reader->fileEnded = true;
+        }
+        if (got == 0) {
+            return EOF;
+        }
+    }
+    return static_cast<unsigned char>(reader->block[reader->blockPosition++]);
+}
+
+}  // namespace
+
 bool ReadToken(TokenReader* reader)
 {
     reader->token[0] = '\0';
     if (reader->file == nullptr) {
         return false;
     }
-    int c = std::fgetc(reader->file);
-    while (c != EOF && std::isspace(c)) {
-        c = std::fgetc(reader->file);
+    int c = NextCharacter(reader);
+    while (c != EOF && IsBlank(c)) {
+        c = NextCharacter(reader);
     }
     if (c == EOF) {
         return false;
     }
     int length = 0;
-    while (c != EOF && !std::isspace(c)) {
+    while (c != EOF && !IsBlank(c)) {
         if (length < maxTokenLength) {
             reader->token[length++] = static_cast<char>(c);
         }
-        c = std::fgetc(reader->file);
+        c = NextCharacter(reader);
     }
     reader->token[length] = '\0';
     return true;
@@ -59,13 +93,21 @@ bool ReadToken(TokenReader* reader)
 
 int TokenInt(const char* token)
 {
-    // Only a sign followed by a digit starts a number; strtol would also skip leading blanks,
-    // which a token never has.
+    // Only a sign followed by a digit starts a number.
+    const bool negative = token[0] == '-';
     const char* digits = (token[0] == '+' || token[0] == '-') ? token + 1 : token;
     if (!std::isdigit(static_cast<unsigned char>(digits[0]))) {
         return 0;
     }
-    const long value = std::strtol(token, nullptr, 10);
+    // Past this the value is out of the int range either way; it stops growing there.
+    constexpr int64_t beyondRange = int64_t{INT_MAX} + 2;
+    int64_t magnitude = 0;
+    for (const char* p = digits; *p >= '0' && *p <= '9'; ++p) {
+        if (magnitude < beyondRange) {
+            magnitude = magnitude * 10 + (*p - '0');
+        }
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
     if (value > INT_MAX) {
         return INT_MAX;
     }

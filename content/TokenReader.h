@@ -11,6 +11,11 @@ constexpr int maxTokenLength = 255;   // characters kept of a token; the rest is
 struct TokenReader {
     std::FILE* file = nullptr;
     char token[maxTokenLength + 1] = {};   // the last token read; empty at the end of the file
+    // The file is read in blocks; ReadToken takes its characters from here.
+    char block[4096];
+    int blockLength = 0;     // characters in block
+    int blockPosition = 0;   // the next one to take
+    bool fileEnded = false;  // the last block has been read
 
     TokenReader() = default;
     TokenReader(const TokenReader&) = delete;

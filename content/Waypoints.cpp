@@ -130,19 +130,69 @@ void FreeGraph(WaypointGraph* graph)
     graph->nodeCount = 0;
 }
 
-// Places every node first, then resolves the links, so a link may lead to any node.
+// The cell and height a link code leads to from a node: the step of the code, then the level
+// the code asks for.
+void NeighbourPosition(const Waypoint& from, int linkCode, int* x, int* z, int* y)
+{
+    *x = from.x;
+    *z = from.z;
+    *y = from.y;
+    if (linkCode >= 1 && linkCode <= linkCodeCount) {
+        const int step = (linkCode - 1) % lowerLinkCodes;
+        *x += linkStepX[step];
+        *z += linkStepZ[step];
+    }
+    if (*y == upperHeight && linkCode <= lowerLinkCodes) {
+        *y = lowerHeight;
+    } else if (*y == lowerHeight && linkCode > lowerLinkCodes) {
+        *y = upperHeight;
+    }
+}
+
+// Slot of a position in the square's 16 x 16 x 2 grid, or -1 when no node code decodes to it.
+int GridSlot(int x, int z, int y)
+{
+    if (y != lowerHeight && y != upperHeight) {
+        return -1;
+    }
+    const int64_t dx = int64_t{x} + cellOrigin, dz = int64_t{z} + cellOrigin;
+    if (dx % cellSize != 0 || dz % cellSize != 0) {
+        return -1;
+    }
+    const int64_t col = dx / cellSize, row = dz / cellSize;
+    if (col < 1 || col > cellsPerRow || row < 1 || row > cellsPerRow) {
+        return -1;
+    }
+    return static_cast<int>((row - 1) * codesPerRow + (col - 1) * 2 + (y == upperHeight ? 1 : 0));
+}
+
+// Places every node first, then resolves the links, so a link may lead to any node. A link
+// leads to the first node in the list at its cell and height, as FindNeighbour finds it; the
+// slot table holds that first node for each cell and height, so no link searches the list.
 void BuildGraph(const GraphFile& file, WaypointGraph* graph)
 {
+    static int firstNodeAt[maxGraphNodes];   // grid slot -> first node there, -1 for none
+    for (int& node : firstNodeAt) {
+        node = -1;
+    }
     graph->nodeCount = file.nodeCount;
     graph->nodes = file.nodeCount > 0 ? new Waypoint[file.nodeCount]() : nullptr;
     for (int i = 0; i < file.nodeCount; ++i) {
         const NodePosition position = DecodeNodeCode(file.nodeCodes[i]);
         graph->nodes[i] = {position.x, position.z, position.y, nodeWeight, {}, 0};
+        const int slot = GridSlot(position.x, position.z, position.y);
+        if (slot >= 0 && firstNodeAt[slot] < 0) {
+            firstNodeAt[slot] = i;
+        }
     }
     for (int i = 0; i < file.nodeCount; ++i) {
         Waypoint& node = graph->nodes[i];
         for (int k = 0; k < file.linkCounts[i]; ++k) {
-            node.links[k] = FindNeighbour(graph, i, file.linkCodes[i][k]);
+            int x, z, y;
+            NeighbourPosition(node, file.linkCodes[i][k], &x, &z, &y);
+            const int slot = GridSlot(x, z, y);
+            const int target = slot >= 0 ? firstNodeAt[slot] : -1;
+            node.links[k] = target >= 0 ? &graph->nodes[target] : nullptr;
         }
         node.linkCount = file.linkCounts[i];
     }
@@ -208,17 +258,7 @@ Waypoint* FindNeighbour(const WaypointGraph* graph, int node, int linkCode)
     if (graph == nullptr || node < 0 || node >= graph->nodeCount) {
         return nullptr;
     }
-    const Waypoint& from = graph->nodes[node];
-    int x = from.x, z = from.z, y = from.y;
-    if (linkCode >= 1 && linkCode <= linkCodeCount) {
-        const int step = (linkCode - 1) % lowerLinkCodes;
-        x += linkStepX[step];
-        z += linkStepZ[step];
-    }
-    if (y == upperHeight && linkCode <= lowerLinkCodes) {
-        y = lowerHeight;
-    } else if (y == lowerHeight && linkCode > lowerLinkCodes) {
-        y = upperHeight;
-    }
+    int x, z, y;
+    NeighbourPosition(graph->nodes[node], linkCode, &x, &z, &y);
     return FindWaypoint(graph, x, z, y);
 }

@@ -1,5 +1,7 @@
 // Waypoint graph files: node decoding, link resolution, and the files the loader refuses.
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,53 @@ TEST_F(Waypoints, AMissingFileStopsTheLoading)
     EXPECT_EQ(LoadWaypointGraphs(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(waypointGraphs[graphCount - 1].nodeCount, 1);
+}
+
+TEST_F(Waypoints, LoadedLinksAgreeWithFindNeighbourOnRandomGraphs)
+{
+    // Graphs of random cells, crowded into a few rows and columns so that links often land on
+    // a node, with repeated codes (a link leads to the first of them) and cells on the square's
+    // edge. Every loaded link must be the node FindNeighbour finds for its code.
+    std::mt19937 random(7);
+    std::vector<std::vector<std::vector<int>>> linkCodes(graphCount);
+    for (int n = 1; n <= graphCount; ++n) {
+        std::uniform_int_distribution<int> countOf(0, n % 4 == 0 ? 512 : 60);
+        const int count = countOf(random);
+        std::uniform_int_distribution<int> rowOf(n % 3 == 0 ? 0 : 12, 15), codeOf(1, 32);
+        std::uniform_int_distribution<int> linkCountOf(0, 15), linkCodeOf(1, 16);
+        std::string text = std::to_string(count) + "\n";
+        for (int i = 0; i < count; ++i) {
+            text += std::to_string(32 * rowOf(random) + codeOf(random)) + " ";
+        }
+        text += "-1\n";
+        linkCodes[n - 1].resize(count);
+        for (int i = 0; i < count; ++i) {
+            text += "0";
+            const int links = linkCountOf(random);
+            for (int k = 0; k < links; ++k) {
+                linkCodes[n - 1][i].push_back(linkCodeOf(random));
+                text += " " + std::to_string(linkCodes[n - 1][i].back());
+            }
+            text += " -1\n";
+        }
+        WriteFile(GraphName(n), text);
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(LoadWaypointGraphs(), 0);
+    testing::internal::GetCapturedStdout();
+    int found = 0, exits = 0;
+    for (int n = 0; n < graphCount; ++n) {
+        const WaypointGraph* g = &waypointGraphs[n];
+        ASSERT_EQ(g->nodeCount, static_cast<int>(linkCodes[n].size()));
+        for (int i = 0; i < g->nodeCount; ++i) {
+            ASSERT_EQ(g->nodes[i].linkCount, static_cast<int>(linkCodes[n][i].size()));
+            for (int k = 0; k < g->nodes[i].linkCount; ++k) {
+                const Waypoint* expected = FindNeighbour(g, i, linkCodes[n][i][k]);
+                ASSERT_EQ(g->nodes[i].links[k], expected) << n << " " << i << " " << k;
+                ++(expected != nullptr ? found : exits);
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);
+    EXPECT_GT(exits, 1000);
 }
