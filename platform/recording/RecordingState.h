@@ -1,6 +1,7 @@
 // State shared by the files of the recording platform (not for tests: they use Recording.h).
 #pragma once
 
+#include "platform/Callbacks.h"
 #include "platform/Platform.h"
 #include "platform/recording/Recording.h"
 
@@ -11,16 +12,7 @@ struct Display {
 extern Display recordingDisplay;
 
 // The registered callbacks; null where none is (Framework.cpp).
-struct RecordedCallbacks {
-    DrawCallback draw;
-    LogicCallback logic;
-    KeyDownCallback keyDown;
-    MouseDownCallback mouseDown;
-    ModeSwitchCallback modeSwitch;
-    ActivateCallback activate;
-    SuspendCallback suspend;
-    PassEndCallback passEnd;
-};
+using RecordedCallbacks = RegisteredCallbacks;
 extern RecordedCallbacks recordedCallbacks;
 
 // The main loop's progress (Framework.cpp).

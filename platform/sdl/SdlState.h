@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/Callbacks.h"
 #include "platform/Platform.h"
 #include "platform/sdl/Activation.h"
 #include "platform/sdl/Capture.h"
@@ -56,16 +57,7 @@ extern DrawingSurface backSurface;
 extern uint32_t displayPalette[paletteSize];
 
 // The registered callbacks; null where none is registered (Video.cpp).
-struct Callbacks {
-    DrawCallback draw;
-    LogicCallback logic;
-    KeyDownCallback keyDown;
-    MouseDownCallback mouseDown;
-    ModeSwitchCallback modeSwitch;
-    ActivateCallback activate;
-    SuspendCallback suspend;
-    PassEndCallback passEnd;
-};
+using Callbacks = RegisteredCallbacks;
 extern Callbacks callbacks;
 
 // The main loop's progress (MainLoop.cpp).
