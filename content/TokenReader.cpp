@@ -45,24 +45,20 @@ bool IsBlank(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The next character of the file as an unsigned char, or EOF at its end (or on a read error).
-int NextCharacter(TokenReader* reader)
+// Reads the next block once the last one is used up. False at the end of the file (or on a
+// read error).
+bool FillBlock(TokenReader* reader)
 {
-    if (reader->blockPosition == reader->blockLength) {
-        if (reader->fileEnded) {
-            return EOF;
-        }
-        const size_t got = std::fread(reader->block, 1, sizeof reader->block, reader->file);
-        reader->blockLength = static_cast<int>(got);
-        reader->blockPosition = 0;
-        if (got < sizeof reader->block) {
-            reader->fileEnded = true;
-        }
-        if (got == 0) {
-            return EOF;
-        }
+    if (reader->fileEnded) {
+        return false;
     }
-    return static_cast<unsigned char>(reader->block[reader->blockPosition++]);
+    const size_t got = std::fread(reader->block, 1, sizeof reader->block, reader->file);
+    reader->blockLength = static_cast<int>(got);
+    reader->blockPosition = 0;
+    if (got < sizeof reader->block) {
+        reader->fileEnded = true;
+    }
+    return got > 0;
 }
 
 }  // namespace
@@ -73,19 +69,42 @@ bool ReadToken(TokenReader* reader)
     if (reader->file == nullptr) {
         return false;
     }
-    int c = NextCharacter(reader);
-    while (c != EOF && IsBlank(c)) {
-        c = NextCharacter(reader);
-    }
-    if (c == EOF) {
-        return false;
-    }
-    int length = 0;
-    while (c != EOF && !IsBlank(c)) {
-        if (length < maxTokenLength) {
-            reader->token[length++] = static_cast<char>(c);
+    // Skip the blanks before the token.
+    for (;;) {
+        if (reader->blockPosition == reader->blockLength && !FillBlock(reader)) {
+            return false;
         }
-        c = NextCharacter(reader);
+        const char* block = reader->block;
+        int position = reader->blockPosition;
+        const int end = reader->blockLength;
+        while (position < end && IsBlank(static_cast<unsigned char>(block[position]))) {
+            ++position;
+        }
+        reader->blockPosition = position;
+        if (position < end) {
+            break;
+        }
+    }
+    // Take the token, up to the next blank or the end of the file.
+    int length = 0;
+    for (;;) {
+        const char* block = reader->block;
+        int position = reader->blockPosition;
+        const int end = reader->blockLength;
+        while (position < end) {
+            const char c = block[position];
+            if (IsBlank(static_cast<unsigned char>(c))) {
+                break;
+            }
+            if (length < maxTokenLength) {
+                reader->token[length++] = c;
+            }
+            ++position;
+        }
+        reader->blockPosition = position;
+        if (position < end || !FillBlock(reader)) {
+            break;
+        }
     }
     reader->token[length] = '\0';
     return true;
