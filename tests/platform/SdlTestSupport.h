@@ -2,7 +2,13 @@
 // per test program, and a clean slate of callbacks and run settings for each test.
 #pragma once
 
+#include <png.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/Script.h"
@@ -43,4 +49,24 @@ inline bool SetTestMode(int bitsPerPixel, int windowed)
     ModeRecord mode = {};
     return FindDisplayMode(&mode, 640, 480, bitsPerPixel) == 1 &&
            SetDisplayMode(&mode, windowed, 2, 1) == 1;
+}
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// Reads a PNG as 8-bit RGB; an empty result when it cannot be read.
+inline std::vector<Rgb> ReadPng(const std::string& path, int* width, int* height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<Rgb> pixels(image.width * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    return pixels;
 }
