@@ -4,9 +4,16 @@
 // Read: BITMAPINFOHEADER and its later versions, bottom-up and top-down, uncompressed 8-bit
 // with a palette, 16-bit (5-5-5, or 5-6-5 / 5-5-5 colour masks; kept as RGB565) and 24-bit.
 // Everything else is refused with a reason. Every offset and size in the file is checked
-// against the buffer before use.
+// against the buffer (or the file's length) before use. From a file, the rows are read straight
+// into the picture; the result is the same as parsing the whole file in memory.
 #include "platform/Pictures.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,17 +138,23 @@ uint16_t Expand555To565(uint16_t pixel)
     return static_cast<uint16_t>((red << 11) | (((green << 1) | (green >> 4)) << 5) | blue);
 }
 
-// Copies the rows top row first; 16-bit pixels become native RGB565.
+// Copies the rows top row first, as the file stores them.
 void CopyRows(const uint8_t* data, const BmpLayout& layout, uint8_t* pixels)
 {
     for (int32_t row = 0; row < layout.height; ++row) {
         int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
         const uint8_t* source = data + layout.pixelOffset + static_cast<size_t>(fileRow) * layout.rowBytes;
+        std::memcpy(pixels + static_cast<size_t>(row) * layout.rowBytes, source, layout.rowBytes);
+    }
+}
+
+// 16-bit pixels as the file stores them (little-endian, 5-5-5 or 5-6-5) become native RGB565.
+void ConvertRows16(const BmpLayout& layout, uint8_t* pixels)
+{
+    for (int32_t row = 0; row < layout.height; ++row) {
         uint8_t* target = pixels + static_cast<size_t>(row) * layout.rowBytes;
-        std::memcpy(target, source, layout.rowBytes);
-        if (layout.bitsPerPixel != 16) continue;
         for (int32_t x = 0; x < layout.width; ++x) {
-            uint16_t pixel = ReadU16(source + 2 * x);
+            uint16_t pixel = ReadU16(target + 2 * x);
             if (!layout.is565) pixel = Expand555To565(pixel);
             std::memcpy(target + 2 * x, &pixel, sizeof pixel);
         }
@@ -156,35 +169,98 @@ void ReadPalette(const uint8_t* data, const BmpLayout& layout, Picture* picture)
     }
 }
 
-}  // namespace
-
-PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPalette)
+// A picture with room for the layout's pixels, or null when memory cannot be had.
+Picture* NewPicture(const BmpLayout& layout)
 {
-    if (data == nullptr) return Refuse(platformErrorBitmapInvalid, "no data");
-    BmpLayout layout;
-    PictureLoad checked = ReadLayout(data, size, &layout);
-    if (checked.errorCode != platformOk) return checked;
     Picture* picture = static_cast<Picture*>(std::calloc(1, sizeof(Picture)));
     uint8_t* pixels = static_cast<uint8_t*>(std::malloc(layout.rowBytes * layout.height));
     if (picture == nullptr || pixels == nullptr) {
         std::free(picture);
         std::free(pixels);
-        return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+        return nullptr;
     }
     picture->width = layout.width;
     picture->height = layout.height;
     picture->bitsPerPixel = layout.bitsPerPixel;
     picture->rowBytes = static_cast<int32_t>(layout.rowBytes);
     picture->pixels = pixels;
-    CopyRows(data, layout, pixels);
+    return picture;
+}
+
+// What follows the pixel rows: native 16-bit pixels and the palette (header holds it).
+void FinishPicture(const uint8_t* header, const BmpLayout& layout, int loadPalette, Picture* picture)
+{
+    if (layout.bitsPerPixel == 16) ConvertRows16(layout, picture->pixels);
     if (layout.bitsPerPixel == 8) {
-        ReadPalette(data, layout, picture);
+        ReadPalette(header, layout, picture);
         picture->hasPalette = loadPalette != 0 ? 1 : 0;
     }
+}
+
+// ---- Reading from the file ----------------------------------------------------------------
+//
+// Pictures are the bulk of the start-up's reading. The headers and palette come first, into a
+// small buffer; the rows then go from the file straight to their place in the picture, so the
+// pixels are copied once and no buffer holds the whole file.
+
+constexpr size_t headBytes = 4096;   // holds the headers and palette of every ordinary BMP
+constexpr int rowsPerRead = 256;     // rows gathered by one read (well under IOV_MAX)
+
+// Reads the rows top row first. False when the file gives fewer bytes than its size promised.
+bool ReadRows(int file, const BmpLayout& layout, uint8_t* pixels)
+{
+    iovec rows[rowsPerRead];
+    for (int32_t first = 0; first < layout.height; first += rowsPerRead) {
+        const int count = layout.height - first < rowsPerRead ? layout.height - first : rowsPerRead;
+        for (int i = 0; i < count; ++i) {
+            const int32_t fileRow = first + i;
+            const int32_t row = layout.topDown ? fileRow : layout.height - 1 - fileRow;
+            rows[i] = iovec{pixels + static_cast<size_t>(row) * layout.rowBytes, layout.rowBytes};
+        }
+        const off_t offset = static_cast<off_t>(layout.pixelOffset + static_cast<size_t>(first) * layout.rowBytes);
+        const ssize_t wanted = static_cast<ssize_t>(static_cast<size_t>(count) * layout.rowBytes);
+        ssize_t got;
+        do {
+            got = preadv(file, rows, count, offset);
+        } while (got < 0 && errno == EINTR);
+        if (got != wanted) return false;
+    }
+    return true;
+}
+
+// The bytes of the file that ReadLayout looks at when the file is longer than them: headers,
+// colour masks and a full palette.
+size_t HeaderExtent(const uint8_t* head)
+{
+    return fileHeaderBytes + ReadU32(head + fileHeaderBytes) + maskBytes + paletteSize * paletteEntryBytes;
+}
+
+// Loads an open regular file of size bytes.
+PictureLoad LoadPictureFromFile(int file, size_t size, int loadPalette)
+{
+    uint8_t head[headBytes];
+    const size_t headSize = size < headBytes ? size : headBytes;
+    if (pread(file, head, headSize, 0) != static_cast<ssize_t>(headSize)) {
+        return Refuse(platformErrorFileRead, "cannot read file");
+    }
+    // A short file is all in the head; so are the headers of all but odd ones, which are read whole.
+    if (size <= headBytes) return LoadPictureFromMemory(head, size, loadPalette);
+    if (HeaderExtent(head) > headBytes) return PictureLoad{nullptr, platformOk, nullptr};
+    BmpLayout layout;
+    PictureLoad checked = ReadLayout(head, size, &layout);
+    if (checked.errorCode != platformOk) return checked;
+    Picture* picture = NewPicture(layout);
+    if (picture == nullptr) return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+    if (!ReadRows(file, layout, picture->pixels)) {
+        FreePicture(picture);
+        return Refuse(platformErrorFileRead, "cannot read file");
+    }
+    FinishPicture(head, layout, loadPalette, picture);
     return PictureLoad{picture, platformOk, nullptr};
 }
 
-Picture* LoadPicture(const char* fileName, int loadPalette)
+// The whole file into memory, then parsed: for what LoadPictureFromFile does not take.
+PictureLoad LoadPictureWhole(const char* fileName, int loadPalette)
 {
     uint8_t* data = nullptr;
     size_t size = 0;
@@ -200,6 +276,47 @@ Picture* LoadPicture(const char* fileName, int loadPalette)
         load = LoadPictureFromMemory(data, size, loadPalette);
     }
     std::free(data);
+    return load;
+}
+
+// Loads a regular file through LoadPictureFromFile. Returns {null, platformOk} for anything
+// that must be read whole instead (not a regular file, odd headers).
+PictureLoad LoadPictureDirect(const char* fileName, int loadPalette)
+{
+    char path[maxGamePathLength];
+    if (!MapFileName(fileName, path, sizeof path)) return Refuse(platformErrorBitmapNotFound, "file not found");
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return Refuse(platformErrorBitmapNotFound, "file not found");
+    struct stat status;
+    PictureLoad load{nullptr, platformOk, nullptr};
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        const size_t size = static_cast<size_t>(status.st_size);
+        load = size > maxPictureFileBytes ? Refuse(platformErrorBitmapTooLarge, "file over 80 MB")
+                                          : LoadPictureFromFile(file, size, loadPalette);
+    }
+    close(file);
+    return load;
+}
+
+}  // namespace
+
+PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPalette)
+{
+    if (data == nullptr) return Refuse(platformErrorBitmapInvalid, "no data");
+    BmpLayout layout;
+    PictureLoad checked = ReadLayout(data, size, &layout);
+    if (checked.errorCode != platformOk) return checked;
+    Picture* picture = NewPicture(layout);
+    if (picture == nullptr) return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+    CopyRows(data, layout, picture->pixels);
+    FinishPicture(data, layout, loadPalette, picture);
+    return PictureLoad{picture, platformOk, nullptr};
+}
+
+Picture* LoadPicture(const char* fileName, int loadPalette)
+{
+    PictureLoad load = LoadPictureDirect(fileName, loadPalette);
+    if (load.picture == nullptr && load.errorCode == platformOk) load = LoadPictureWhole(fileName, loadPalette);
     if (load.picture == nullptr) {
         SetLastError(load.errorCode);
         // A missing picture is the game's to report; a broken one is a content fault worth a line.

@@ -312,6 +312,51 @@ TEST_F(PictureFiles, BrokenFileGivesInvalidAndNamesTheFile)
     EXPECT_NE(message.find("bitmaps\\Broken.bmp"), std::string::npos) << message;
 }
 
+// A file is read in parts (headers, then the rows straight into place, a batch of rows at a
+// time); the result must be exactly what parsing the whole file in memory gives, for large
+// and small files, both row orders, more rows than one batch, odd headers and broken files.
+TEST_F(PictureFiles, FileLoadMatchesTheMemoryParserByteForByte)
+{
+    struct Case {
+        const char* name;
+        BmpFixture fixture;
+        void (*spoil)(std::vector<uint8_t>& file);
+    };
+    const Case cases[] = {
+        {"small 8-bit, read whole", BmpFixture{5, 3, 8}, nullptr},
+        {"large 24-bit bottom-up, several row batches", BmpFixture{33, 600, 24}, nullptr},
+        {"large 24-bit top-down", BmpFixture{50, -300, 24}, nullptr},
+        {"large 8-bit short palette", BmpFixture{70, 90, 8, 40, 0, {}, 16}, nullptr},
+        {"large 5-5-5", BmpFixture{61, 70, 16}, nullptr},
+        {"large 5-6-5, V5 header, top-down", BmpFixture{40, -80, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, nullptr},
+        {"header longer than the first read", BmpFixture{40, 40, 24, 5000}, nullptr},
+        {"pixels cut off", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+        {"pixel offset past the end", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 10, 0xFFFFFFF0u); }},
+        {"header size past the end", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 14, 0xFFFFFFF0u); }},
+        {"rows overlapping the headers", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 10, 20); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = MakeBmp(c.fixture);
+        if (c.spoil != nullptr) c.spoil(bytes);
+        Write("bitmaps/Case.bmp", bytes);
+        int memoryCode = 0;
+        PicturePtr expected = Parse(bytes, &memoryCode);
+        testing::internal::CaptureStderr();
+        PicturePtr loaded(LoadPicture("bitmaps\\Case.bmp", 1));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LastErrorCode(), memoryCode) << c.name;
+        ASSERT_EQ(loaded == nullptr, expected == nullptr) << c.name;
+        if (expected == nullptr) continue;
+        EXPECT_EQ(loaded->width, expected->width) << c.name;
+        EXPECT_EQ(loaded->height, expected->height) << c.name;
+        EXPECT_EQ(loaded->bitsPerPixel, expected->bitsPerPixel) << c.name;
+        ASSERT_EQ(loaded->rowBytes, expected->rowBytes) << c.name;
+        EXPECT_EQ(0, std::memcmp(loaded->pixels, expected->pixels, static_cast<size_t>(expected->rowBytes) * expected->height)) << c.name;
+        EXPECT_EQ(0, std::memcmp(loaded->palette, expected->palette, sizeof expected->palette)) << c.name;
+        EXPECT_EQ(loaded->hasPalette, expected->hasPalette) << c.name;
+    }
+}
+
 // ---- PutPicture --------------------------------------------------------------------------------
 
 constexpr uint8_t guard = 0xA5;   // surface bytes the picture must not touch
