@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Platform.h"
 
@@ -21,6 +22,7 @@ bool OpenTokens(TokenReader* reader, const char* gameName)
     reader->blockLength = 0;
     reader->blockPosition = 0;
     reader->fileEnded = false;
+    reader->firstBlock = false;
     reader->file = OpenGameFile(gameName, "r");
     if (reader->file == nullptr) {
         std::printf("cannot open file\n");
@@ -35,6 +37,27 @@ void CloseTokens(TokenReader* reader)
         std::fclose(reader->file);
         reader->file = nullptr;
     }
+}
+
+bool RewindTokens(TokenReader* reader)
+{
+    if (reader->file == nullptr) {
+        return false;
+    }
+    reader->token[0] = '\0';
+    if (reader->firstBlock && reader->fileEnded) {
+        reader->blockPosition = 0;   // the whole file is in the block
+        return true;
+    }
+    reader->blockLength = 0;
+    reader->blockPosition = 0;
+    reader->fileEnded = false;
+    reader->firstBlock = false;
+    if (std::fseek(reader->file, 0, SEEK_SET) != 0) {
+        CloseTokens(reader);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -52,6 +75,7 @@ bool FillBlock(TokenReader* reader)
     if (reader->fileEnded) {
         return false;
     }
+    reader->firstBlock = reader->blockLength == 0 && reader->blockPosition == 0;
     const size_t got = std::fread(reader->block, 1, sizeof reader->block, reader->file);
     reader->blockLength = static_cast<int>(got);
     reader->blockPosition = 0;
@@ -88,21 +112,18 @@ bool ReadToken(TokenReader* reader)
     // Take the token, up to the next blank or the end of the file.
     int length = 0;
     for (;;) {
-        const char* block = reader->block;
-        int position = reader->blockPosition;
-        const int end = reader->blockLength;
-        while (position < end) {
-            const char c = block[position];
-            if (IsBlank(static_cast<unsigned char>(c))) {
-                break;
-            }
-            if (length < maxTokenLength) {
-                reader->token[length++] = c;
-            }
-            ++position;
+        const char* start = reader->block + reader->blockPosition;
+        const char* end = reader->block + reader->blockLength;
+        const char* p = start;
+        while (p < end && !IsBlank(static_cast<unsigned char>(*p))) {
+            ++p;
         }
-        reader->blockPosition = position;
-        if (position < end || !FillBlock(reader)) {
+        const int taken = static_cast<int>(p - start);
+        const int kept = taken < maxTokenLength - length ? taken : maxTokenLength - length;
+        std::memcpy(reader->token + length, start, static_cast<size_t>(kept));
+        length += kept;
+        reader->blockPosition += taken;
+        if (p < end || !FillBlock(reader)) {
             break;
         }
     }
@@ -146,6 +167,54 @@ const char* SkipDigits(const char* p)
     return p;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int maxExactPower = 22;
+constexpr int maxExactDigits = 15;   // any 15-digit integer is exact in a double
+
+// The common case of the data files, without strtod: a number of at most 15 significant
+// digits, no exponent. Its digits as an integer and the power of ten to divide by are both
+// exact, so the one division rounds correctly and gives what strtod gives. False for anything
+// else (the caller then uses strtod).
+bool ExactDecimal(const char* text, size_t length, double* value)
+{
+    const char* p = text;
+    const char* end = text + length;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) {
+        ++p;
+    }
+    int64_t digits = 0;
+    int significant = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; p < end; ++p) {
+        if (*p == '.') {
+            inFraction = true;
+            continue;
+        }
+        if (*p < '0' || *p > '9') {
+            return false;   // an exponent
+        }
+        if (significant > 0 || *p != '0') {
+            ++significant;
+        }
+        if (significant > maxExactDigits) {
+            return false;
+        }
+        digits = digits * 10 + (*p - '0');
+        fractionDigits += inFraction ? 1 : 0;
+    }
+    if (fractionDigits > maxExactPower) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 double TokenReal(const char* token)
@@ -177,15 +246,15 @@ double TokenReal(const char* token)
             p = end;
         }
     }
+    const size_t length = static_cast<size_t>(p - token);
+    double value;
+    if (ExactDecimal(token, length, &value)) {
+        return value;
+    }
     char number[maxTokenLength + 1];
-    size_t length = static_cast<size_t>(p - token);
-    if (length > static_cast<size_t>(maxTokenLength)) {
-        length = maxTokenLength;
-    }
-    for (size_t i = 0; i < length; ++i) {
-        number[i] = token[i];
-    }
-    number[length] = '\0';
+    const size_t kept = length < static_cast<size_t>(maxTokenLength) ? length : maxTokenLength;
+    std::memcpy(number, token, kept);
+    number[kept] = '\0';
     return std::strtod(number, nullptr);
 }
 

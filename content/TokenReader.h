@@ -11,11 +11,13 @@ constexpr int maxTokenLength = 255;   // characters kept of a token; the rest is
 struct TokenReader {
     std::FILE* file = nullptr;
     char token[maxTokenLength + 1] = {};   // the last token read; empty at the end of the file
-    // The file is read in blocks; ReadToken takes its characters from here.
-    char block[4096];
+    // The file is read in blocks; ReadToken takes its characters from here. A block holds any
+    // of the game's own files whole, so reading one again (RewindTokens) reads nothing.
+    char block[16384];
     int blockLength = 0;     // characters in block
     int blockPosition = 0;   // the next one to take
     bool fileEnded = false;  // the last block has been read
+    bool firstBlock = false; // block holds the file's start
 
     TokenReader() = default;
     TokenReader(const TokenReader&) = delete;
@@ -27,6 +29,9 @@ struct TokenReader {
 // to standard output, as every reader does for a missing file, and returns false.
 bool OpenTokens(TokenReader* reader, const char* gameName);
 void CloseTokens(TokenReader* reader);
+// Starts the open file over from its first token. False (and the reader closed) when the file
+// cannot be read again.
+bool RewindTokens(TokenReader* reader);
 
 // Reads the next token into reader->token. Returns false at the end of the file, leaving the
 // token empty. A token longer than maxTokenLength keeps its first maxTokenLength characters.

@@ -1,8 +1,12 @@
 // The VRML mesh reader: keyword scan, lists and counts, per-polygon normal, plane offset and
 // texture coordinates, and the files it refuses.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,33 @@ TEST_F(MeshReader, ReadsPointsFacesAndCounts)
     EXPECT_EQ(quad.material, 7);   // the low 16 bits
     EXPECT_EQ(mesh_.polygons[1].vertices[0], &mesh_.vertices[4]);
     EXPECT_EQ(mesh_.polygons[1].vertexCount, 3);
+}
+
+// The reader counts, then goes back to the start and fills. A file longer than the reader's
+// block (and a token split across two blocks) must read the same on both passes.
+TEST_F(MeshReader, FileLongerThanTheReadBlockReadsWhole)
+{
+    std::string points, faces;
+    const int pointCount = 780;
+    const std::string padding(40, ' ');
+    for (int i = 0; i < pointCount; ++i) {
+        points += std::to_string(i) + ".25 " + std::to_string(i * i % 11) + " -" + std::to_string(i * 3) + "," + padding + "\n";
+    }
+    for (int i = 0; i + 2 < pointCount; i += 3) {
+        faces += std::to_string(i) + ", " + std::to_string(i + 1) + ", " + std::to_string(i + 2) + ", -1,\n";
+    }
+    const std::string text = MeshText(points, faces);
+    ASSERT_GT(text.size(), 2 * sizeof(TokenReader::block));
+    ASSERT_EQ(Load(text), meshOk);
+    ASSERT_EQ(mesh_.vertexCount, pointCount);
+    ASSERT_EQ(mesh_.polygonCount, pointCount / 3);
+    for (int i = 0; i < pointCount; ++i) {
+        ASSERT_EQ(mesh_.vertices[i].x, i + 0.25) << i;
+        ASSERT_EQ(mesh_.vertices[i].y, i * i % 11) << i;
+        ASSERT_EQ(mesh_.vertices[i].z, -3.0 * i) << i;
+    }
+    const MeshPolygon& last = mesh_.polygons[pointCount / 3 - 1];
+    EXPECT_EQ(last.vertices[2], &mesh_.vertices[pointCount - 1]);
 }
 
 TEST_F(MeshReader, MaterialKeepsItsLow16BitsSigned)
@@ -325,5 +356,31 @@ TEST(TokenNumbers, IntegersAndReals)
     for (const auto& c : cases) {
         EXPECT_EQ(TokenInt(c.token), c.integer) << c.token;
         EXPECT_DOUBLE_EQ(TokenReal(c.token), c.real) << c.token;
+    }
+}
+
+// Plain decimals are converted without strtod; the result must be strtod's to the last bit,
+// including where rounding is close and where the digits outgrow the shortcut.
+TEST(TokenNumbers, RealsEqualStrtodBitForBit)
+{
+    std::vector<std::string> tokens = {
+        "0.1", "0.3", "-0", "-0.0", "+.5", "123456789012345", "1234567890123456",
+        "9007199254740993", "0.000000000000000000001", "0.0000000000000000000001",
+        "00000000000000000000012.5", "3.141592653589793", "2.718281828459045235360287",
+        "179769313486231570000000000000000000", "4.9e-324", "1.0000000000000002", "7.",
+    };
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(random() % 18);
+        const double value = std::ldexp(static_cast<double>(random() % 2000000) - 1000000.0,
+                                        static_cast<int>(random() % 40) - 30);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        tokens.push_back(text);
+    }
+    for (const std::string& token : tokens) {
+        const double expected = std::strtod(token.c_str(), nullptr);
+        const double got = TokenReal(token.c_str());
+        ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << token << ": " << got;
     }
 }
