@@ -2,7 +2,8 @@
 // everything else in the file is skipped.
 //
 // The file is read twice, first to count and then to fill, so each array is allocated once at
-// its exact size. Per-polygon geometry that does not depend on the camera (unit normal, plane
+// its exact size; the second pass reads from the reader's block when it holds the whole file.
+// Per-polygon geometry that does not depend on the camera (unit normal, plane
 // offset, texture coordinates of the first three corners) is computed here, once.
 #include <algorithm>
 #include <cmath>
@@ -274,7 +275,8 @@ int ReadMesh(TokenReader* reader, Mesh* mesh, int material, const char* fileName
     }
     std::printf("%d\n", faceCount);
 
-    if (!OpenTokens(reader, fileName)) {
+    if (!RewindTokens(reader)) {
+        ReportRefusal(fileName, "cannot be read a second time");
         return meshErrorOpen;
     }
     mesh->vertexCount = pointCount;
