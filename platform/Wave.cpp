@@ -103,6 +103,12 @@ size_t ConvertedFrameCount(const WaveInfo& wave, int outRate)
 
 void ConvertWave(const WaveInfo& wave, int outRate, int outChannels, int16_t* out, size_t outFrames)
 {
+    ConvertWaveFrames(wave, outRate, outChannels, 0, out, outFrames);
+}
+
+void ConvertWaveFrames(const WaveInfo& wave, int outRate, int outChannels, size_t firstFrame,
+                       int16_t* out, size_t outFrames)
+{
     if (wave.frameCount == 0 || outRate <= 0) {
         std::memset(out, 0, outFrames * outChannels * sizeof(int16_t));
         return;
@@ -110,9 +116,8 @@ void ConvertWave(const WaveInfo& wave, int outRate, int outChannels, int16_t* ou
     double step = static_cast<double>(wave.sampleRate) / outRate;
     size_t last = wave.frameCount - 1;
     for (size_t i = 0; i < outFrames; ++i) {
-        double position = static_cast<double>(i) * step;
-        size_t first = static_cast<size_t>(position);
-        if (first > last) first = last;
+        double position = static_cast<double>(firstFrame + i) * step;
+        size_t first = position < static_cast<double>(last) ? static_cast<size_t>(position) : last;
         size_t next = first < last ? first + 1 : last;
         double weight = position - static_cast<double>(first);
         if (weight > 1.0) weight = 1.0;

@@ -33,3 +33,8 @@ size_t ConvertedFrameCount(const WaveInfo& wave, int outRate);
 // interpolation; mono is copied to both sides, stereo to mono is averaged. out holds
 // outFrames * outChannels samples; outFrames is normally ConvertedFrameCount.
 void ConvertWave(const WaveInfo& wave, int outRate, int outChannels, int16_t* out, size_t outFrames);
+
+// The same conversion for the output frames firstFrame .. firstFrame + outFrames only: a sound
+// converted piece by piece equals the sound converted whole.
+void ConvertWaveFrames(const WaveInfo& wave, int outRate, int outChannels, size_t firstFrame,
+                       int16_t* out, size_t outFrames);

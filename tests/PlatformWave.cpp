@@ -1,6 +1,7 @@
 // WAV parsing (formats, chunk layout, damaged files) and conversion to the mixer's format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -189,6 +190,26 @@ TEST(ConvertWave, ExtremeSamplesDoNotWrap)
     for (size_t i = 0; i < out.size(); i += 2) {
         EXPECT_EQ(out[i], 32767);
         EXPECT_EQ(out[i + 1], -32768);
+    }
+}
+
+// The audio callback converts a sound a piece at a time, at whatever lengths the device asks
+// for; the pieces must join into exactly the sound converted whole.
+TEST(ConvertWave, PiecesJoinIntoTheWholeConversion)
+{
+    std::vector<uint8_t> samples;
+    for (int i = 0; i < 997; ++i) Append16(samples, static_cast<uint32_t>(i * 7919));
+    for (const WaveInfo wave : {WaveInfo{1, 16, 22050, samples.data(), 997}, WaveInfo{2, 16, 11025, samples.data(), 498}}) {
+        for (int rate : {44100, 22050, 8000}) {
+            const size_t frames = ConvertedFrameCount(wave, rate);
+            std::vector<int16_t> whole(frames * 2), pieces(frames * 2);
+            ConvertWave(wave, rate, 2, whole.data(), frames);
+            for (size_t first = 0, length = 1; first < frames; first += length, length = length * 3 % 1031 + 1) {
+                const size_t count = std::min(length, frames - first);
+                ConvertWaveFrames(wave, rate, 2, first, pieces.data() + first * 2, count);
+            }
+            EXPECT_EQ(pieces, whole) << wave.channels << " channels at " << rate;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// PlayWave on SDL audio: one sound at a time, mixed by the audio callback from samples
-// converted once, at load, to the mixer's format.
+// PlayWave on SDL audio: one sound at a time. A sound is kept as its file has it; the audio
+// callback converts each piece to the mixer's format as it plays it, so loading a sound costs
+// no more than reading the file (the start-up sound plays while the content loads).
 //
 // Behaviour:
 // - A new sound replaces the one playing. soundNoWait therefore never waits: a busy output is
@@ -37,11 +38,12 @@ constexpr double twoPi = 6.283185307179586;
 
 constexpr int maxSoundNameLength = 64;       // cached names, terminator included
 
-// A loaded sound in the mixer's format; samples null for the default beep.
+// A loaded sound: its file's bytes and where its samples stand in them.
 struct CachedSound {
     char name[maxSoundNameLength];   // the game's file name; empty in an unused slot
-    int16_t* samples;          // soundMixChannels interleaved, std::malloc'd, kept for the run
-    size_t frameCount;
+    uint8_t* file;             // the whole file, std::malloc'd, kept for the run; null for the beep
+    WaveInfo wave;             // samples point into file
+    size_t frameCount;         // length at soundMixRate
     int32_t isDefault;         // 1: the file was missing or unreadable; the beep plays
 };
 constexpr int maxCachedSounds = 16;
@@ -54,13 +56,15 @@ CachedSound soundCache[maxCachedSounds];
 int soundCacheCount = 0;
 CachedSound overflowSound;
 
-// The default sound, synthesised when the device opens.
+// The default sound, synthesised when the device opens, in the mixer's own format.
 int16_t beepSamples[beepFrames * soundMixChannels];
+const WaveInfo beepWave = {soundMixChannels, 16, soundMixRate,
+                           reinterpret_cast<const uint8_t*>(beepSamples), beepFrames};
 
 // What the audio callback plays. Written by the game's thread and read by the callback, always
 // under SDL_LockAudioDevice.
 struct Mixer {
-    const int16_t* samples;    // null: silence
+    const WaveInfo* wave;      // null: silence
     size_t frameCount;
     size_t position;           // next frame to play
     int32_t loop;
@@ -77,10 +81,10 @@ void MixAudio(void*, Uint8* stream, int length)
 {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     size_t framesWanted = static_cast<size_t>(length) / (sizeof(int16_t) * soundMixChannels);
-    while (framesWanted > 0 && mixer.samples != nullptr) {
+    while (framesWanted > 0 && mixer.wave != nullptr) {
         size_t frames = mixer.frameCount - mixer.position;
         if (frames > framesWanted) frames = framesWanted;
-        std::memcpy(out, mixer.samples + mixer.position * soundMixChannels, frames * soundMixChannels * sizeof(int16_t));
+        ConvertWaveFrames(*mixer.wave, soundMixRate, soundMixChannels, mixer.position, out, frames);
         out += frames * soundMixChannels;
         framesWanted -= frames;
         mixer.position += frames;
@@ -89,7 +93,7 @@ void MixAudio(void*, Uint8* stream, int length)
             mixer.position = 0;
             ++mixer.loopsCompleted;
         } else {
-            mixer.samples = nullptr;
+            mixer.wave = nullptr;
         }
     }
     std::memset(out, 0, framesWanted * soundMixChannels * sizeof(int16_t));
@@ -144,23 +148,21 @@ void SetMixer(const Mixer& next)
 bool MixerBusy()
 {
     SDL_LockAudioDevice(deviceId);
-    bool busy = mixer.samples != nullptr;
+    bool busy = mixer.wave != nullptr;
     SDL_UnlockAudioDevice(deviceId);
     return busy;
 }
 
-// Converts a whole WAV file into sound. Returns null, or the fault.
-const char* ConvertSoundFile(const uint8_t* data, size_t size, CachedSound* sound)
+// Makes a whole WAV file the sound; on success the sound keeps data. Returns null, or the fault.
+const char* TakeSoundFile(uint8_t* data, size_t size, CachedSound* sound)
 {
     WaveInfo wave{};
     const char* fault = ParseWave(data, size, &wave);
     if (fault != nullptr) return fault;
     size_t frames = ConvertedFrameCount(wave, soundMixRate);
-    size_t bytes = frames * soundMixChannels * sizeof(int16_t);
-    if (bytes > maxConvertedWaveBytes) return "sound too long";
-    sound->samples = static_cast<int16_t*>(std::malloc(bytes > 0 ? bytes : 1));
-    if (sound->samples == nullptr) return "not enough memory";
-    ConvertWave(wave, soundMixRate, soundMixChannels, sound->samples, frames);
+    if (frames * soundMixChannels * sizeof(int16_t) > maxConvertedWaveBytes) return "sound too long";
+    sound->file = data;
+    sound->wave = wave;
     sound->frameCount = frames;
     sound->isDefault = 0;
     return nullptr;
@@ -170,7 +172,7 @@ const char* ConvertSoundFile(const uint8_t* data, size_t size, CachedSound* soun
 // default; an unreadable one too, with a line on stderr.
 void LoadSound(const char* fileName, CachedSound* sound)
 {
-    std::free(sound->samples);
+    std::free(sound->file);
     *sound = CachedSound{};
     std::strncpy(sound->name, fileName, maxCachedNameLength);
     sound->isDefault = 1;
@@ -178,13 +180,13 @@ void LoadSound(const char* fileName, CachedSound* sound)
     size_t size = 0;
     const char* fault = nullptr;
     switch (ReadGameFile(fileName, maxWaveFileBytes, &data, &size)) {
-    case readFileOk: fault = ConvertSoundFile(data, size, sound); break;
+    case readFileOk: fault = TakeSoundFile(data, size, sound); break;
     case readFileTooLarge: fault = "file over 32 MB"; break;
     case readFileFailed: fault = "cannot read file"; break;
     case readFileNotFound: break;
     }
     if (fault != nullptr) std::fprintf(stderr, "%s: %s; playing the default sound\n", fileName, fault);
-    std::free(data);
+    if (sound->file != data) std::free(data);
 }
 
 const CachedSound* FindSound(const char* fileName)
@@ -230,10 +232,10 @@ int PlayWave(const char* fileName, uint32_t flags)
     const CachedSound* sound = FindSound(fileName);
     Mixer next{};
     next.isDefault = sound->isDefault;
-    next.samples = sound->isDefault ? beepSamples : sound->samples;
+    next.wave = sound->isDefault ? &beepWave : &sound->wave;
     next.frameCount = sound->isDefault ? beepFrames : sound->frameCount;
     next.loop = (flags & soundLoop) != 0 && !sound->isDefault;
-    if (next.frameCount == 0) next.samples = nullptr;
+    if (next.frameCount == 0) next.wave = nullptr;
     SetMixer(next);
     bool waits = (flags & soundAsync) == 0 && (flags & soundLoop) == 0;
     if (waits) WaitForEnd(next.frameCount);
@@ -246,7 +248,7 @@ SoundStatus CurrentSoundStatus()
     status.deviceOpen = deviceId != 0;
     if (deviceId == 0) return status;
     SDL_LockAudioDevice(deviceId);
-    status.playing = mixer.samples != nullptr;
+    status.playing = mixer.wave != nullptr;
     status.looping = status.playing && mixer.loop;
     status.isDefault = status.playing && mixer.isDefault;
     status.position = static_cast<int64_t>(mixer.position);
@@ -271,10 +273,10 @@ void StopSoundSystem()
     deviceTried = 0;
     mixer = Mixer{};
     for (int i = 0; i < soundCacheCount; ++i) {
-        std::free(soundCache[i].samples);
+        std::free(soundCache[i].file);
         soundCache[i] = CachedSound{};
     }
     soundCacheCount = 0;
-    std::free(overflowSound.samples);
+    std::free(overflowSound.file);
     overflowSound = CachedSound{};
 }

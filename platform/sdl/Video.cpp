@@ -130,19 +130,20 @@ int ChangeWindowed(int windowed)
     return platformOk;
 }
 
-// Points the back buffer at its memory in the layout of mode. A change of depth clears it;
-// the palette is kept across mode sets.
+// Points the back buffer at its memory in the layout of mode. A change of depth clears what
+// the new layout uses (at the first mode set the memory is still all zero); the palette is
+// kept across mode sets.
 void LayOutBackBuffer(const ModeRecord* mode)
 {
     int32_t rowBytes = mode->width * (mode->bitsPerPixel / 8);
-    bool sameLayout = backSurface.pixels != nullptr && backSurface.bitsPerPixel == mode->bitsPerPixel &&
-                      backSurface.rowBytes == rowBytes;
+    bool sameLayout = backSurface.pixels == nullptr ||
+                      (backSurface.bitsPerPixel == mode->bitsPerPixel && backSurface.rowBytes == rowBytes);
     backSurface.width = mode->width;
     backSurface.height = mode->height;
     backSurface.bitsPerPixel = mode->bitsPerPixel;
     backSurface.rowBytes = rowBytes;
     backSurface.pixels = backBufferMemory;
-    if (!sameLayout) std::memset(backBufferMemory, 0, sizeof backBufferMemory);
+    if (!sameLayout) std::memset(backBufferMemory, 0, static_cast<size_t>(rowBytes) * mode->height);
 }
 
 // The checks of SetDisplayMode that need no window. Returns an error code.
