@@ -4,15 +4,25 @@
 //   BM_LoadPicturesAndContent the fourteen pictures and LoadContent (meshes, graphs, tables,
 //                             working buffers), in this process;
 //   BM_StartToFirstFrame      the game binary from process start on SDL's dummy drivers, through
-//                             the first presented frame (VELMORA_FRAMES=1) to its exit.
-// The last two report their time as a multiple of the read's in the same run (counter
-// "timesRead"); the goal is a few times at most. The read runs first, so the file cache is warm
-// for all three.
+//                             the first presented frame (VELMORA_FRAMES=1) to its exit;
+//   BM_PlatformToFirstFrame   the same for a program that only starts our platform, sets the
+//                             game's display mode and presents one blank frame: the floor that
+//                             process start, the shared libraries and SDL set;
+// and, from disk, with the data files put out of the file cache before every round (as after a
+// reboot; programs and libraries stay cached):
+//   BM_ReadDataFilesCold      the plain read;
+//   BM_StartToFirstFrameCold  the game to its first frame.
+// Each start-up reports its time as a multiple of the read's in the same run (counter
+// "timesRead", cold against cold); the goal is a few times at most. The cold rounds report
+// "cachedBefore", the share of the data's bytes still in the cache when a round starts (0 when
+// the eviction worked).
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +51,10 @@ const char* const startupPictures[] = {
 };
 constexpr int startupPictureCount = sizeof startupPictures / sizeof startupPictures[0];
 
-// Nanoseconds per plain read of the data files, measured by BM_ReadDataFiles.
+// Nanoseconds per plain read of the data files, measured by BM_ReadDataFiles (warm) and
+// BM_ReadDataFilesCold.
 double readNanoseconds = 0.0;
+double coldReadNanoseconds = 0.0;
 
 // Every file of the data folders, as paths relative to the data folder.
 std::vector<std::string> DataFiles()
@@ -64,9 +76,78 @@ bool EnterDataFolder()
     return chdir(VELMORA_DATA_DIR) == 0 && access("levels/levelmap1.lvl", R_OK) == 0;
 }
 
-void RecordRatio(benchmark::State& state, double nanoseconds)
+void RecordRatio(benchmark::State& state, double nanoseconds, double yardstick)
 {
-    if (readNanoseconds > 0.0) state.counters["timesRead"] = nanoseconds / readNanoseconds;
+    if (yardstick > 0.0) state.counters["timesRead"] = nanoseconds / yardstick;
+}
+
+// Puts every data file out of the file cache: written back first (fresh content may not be on
+// disk yet), then dropped. Needs no privileges; pages in use elsewhere may stay.
+void EvictDataFiles(const std::vector<std::string>& files)
+{
+    for (const std::string& name : files) {
+        const int file = open(name.c_str(), O_RDONLY);
+        if (file < 0) continue;
+        fdatasync(file);
+        posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+        close(file);
+    }
+}
+
+// Bytes of the data files held in the file cache, and their total size.
+void CachedBytes(const std::vector<std::string>& files, double* cached, double* total)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    *cached = 0.0;
+    *total = 0.0;
+    std::vector<unsigned char> resident;
+    for (const std::string& name : files) {
+        const int file = open(name.c_str(), O_RDONLY);
+        struct stat status;
+        if (file < 0 || fstat(file, &status) != 0 || status.st_size == 0) {
+            if (file >= 0) close(file);
+            continue;
+        }
+        const size_t size = static_cast<size_t>(status.st_size);
+        void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+        close(file);
+        if (map == MAP_FAILED) continue;
+        resident.assign((size + page - 1) / page, 0);
+        if (mincore(map, size, resident.data()) == 0) {
+            for (size_t i = 0; i < resident.size(); ++i) {
+                if (resident[i] & 1) *cached += static_cast<double>(i + 1 < resident.size() ? page : size - i * page);
+            }
+        }
+        *total += static_cast<double>(size);
+        munmap(map, size);
+    }
+}
+
+// Empties the cache of the data files with the timing paused, and adds up how much of the
+// data it could not put out.
+void EvictUntimed(benchmark::State& state, const std::vector<std::string>& files, double* cachedShare)
+{
+    state.PauseTiming();
+    EvictDataFiles(files);
+    double cached = 0.0, total = 0.0;
+    CachedBytes(files, &cached, &total);
+    if (total > 0.0) *cachedShare += cached / total;
+    state.ResumeTiming();
+}
+
+// Reads every file whole into buffer; returns the bytes read.
+size_t ReadAll(const std::vector<std::string>& files, std::vector<char>& buffer)
+{
+    size_t bytes = 0;
+    for (const std::string& name : files) {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        if (file == nullptr) continue;
+        size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) bytes += got;
+        std::fclose(file);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    return bytes;
 }
 
 void BM_ReadDataFiles(benchmark::State& state)
@@ -79,17 +160,7 @@ void BM_ReadDataFiles(benchmark::State& state)
     std::vector<char> buffer(size_t{1} << 20);
     size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        bytes = 0;
-        for (const std::string& name : files) {
-            std::FILE* file = std::fopen(name.c_str(), "rb");
-            if (file == nullptr) continue;
-            size_t got;
-            while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) bytes += got;
-            std::fclose(file);
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    for (auto _ : state) bytes = ReadAll(files, buffer);
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     readNanoseconds = elapsed.count() / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -141,13 +212,13 @@ void BM_LoadPicturesAndContent(benchmark::State& state)
             picture = nullptr;
         }
     }
-    RecordRatio(state, nanoseconds / static_cast<double>(state.iterations()));
+    RecordRatio(state, nanoseconds / static_cast<double>(state.iterations()), readNanoseconds);
 }
 BENCHMARK(BM_LoadPicturesAndContent)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Runs the game once in the data folder until the end of its first pass. Returns false when it
-// cannot be started or does not end cleanly.
-bool RunGameToFirstFrame()
+// Runs program (the game, or the platform alone) once in the data folder until the end of its
+// first pass. Returns false when it cannot be started or does not end cleanly.
+bool RunToFirstFrame(const char* path)
 {
     std::vector<std::string> settings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                          "VELMORA_FRAMES=1", "VELMORA_SEED=1"};
@@ -158,31 +229,89 @@ bool RunGameToFirstFrame()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = VELMORA_GAME;
-    char* argv[] = {program, nullptr};
+    std::string program = path;
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, program, &actions, nullptr, argv, environment.data());
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Times program from process start through its first frame, as a multiple of the read.
+void TimeToFirstFrame(benchmark::State& state, const char* program)
+{
+    if (!EnterDataFolder() || access(program, X_OK) != 0) {
+        state.SkipWithError("no program binary or no generated data folder");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!RunToFirstFrame(program)) {
+            state.SkipWithError("the program did not run cleanly");
+            return;
+        }
+    }
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    RecordRatio(state, elapsed.count() / static_cast<double>(state.iterations()), readNanoseconds);
+}
+
 void BM_StartToFirstFrame(benchmark::State& state)
+{
+    TimeToFirstFrame(state, VELMORA_GAME);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlatformToFirstFrame(benchmark::State& state)
+{
+    TimeToFirstFrame(state, VELMORA_PLATFORM_ONLY);
+}
+BENCHMARK(BM_PlatformToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadDataFilesCold(benchmark::State& state)
+{
+    if (!EnterDataFolder()) {
+        state.SkipWithError("no generated data folder");
+        return;
+    }
+    const std::vector<std::string> files = DataFiles();
+    std::vector<char> buffer(size_t{1} << 20);
+    double cachedShare = 0.0;
+    double nanoseconds = 0.0;
+    for (auto _ : state) {
+        EvictUntimed(state, files, &cachedShare);
+        const auto start = std::chrono::steady_clock::now();
+        ReadAll(files, buffer);
+        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        nanoseconds += elapsed.count();
+    }
+    coldReadNanoseconds = nanoseconds / static_cast<double>(state.iterations());
+    state.counters["cachedBefore"] = cachedShare / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadDataFilesCold)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartToFirstFrameCold(benchmark::State& state)
 {
     if (!EnterDataFolder() || access(VELMORA_GAME, X_OK) != 0) {
         state.SkipWithError("no game binary or no generated data folder");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> files = DataFiles();
+    double cachedShare = 0.0;
+    double nanoseconds = 0.0;
     for (auto _ : state) {
-        if (!RunGameToFirstFrame()) {
+        EvictUntimed(state, files, &cachedShare);
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunToFirstFrame(VELMORA_GAME)) {
             state.SkipWithError("the game did not run cleanly");
             return;
         }
+        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        nanoseconds += elapsed.count();
     }
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    RecordRatio(state, elapsed.count() / static_cast<double>(state.iterations()));
+    RecordRatio(state, nanoseconds / static_cast<double>(state.iterations()), coldReadNanoseconds);
+    state.counters["cachedBefore"] = cachedShare / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrameCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const gameFolders[] = {"levels", "courses", "Meshes"};
+const char* const gameFolders[] = {"levels", "courses", "Meshes", "bitmaps"};
 constexpr int maxWrittenFiles = 8;
 
 std::string scratchFolder;                      // absolute; empty until EnterScratchFolder
