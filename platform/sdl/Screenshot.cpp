@@ -9,7 +9,6 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <sys/stat.h>
@@ -17,11 +16,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/sdl/FramePng.h"
 #include "platform/sdl/SdlState.h"
 
 namespace {
@@ -33,8 +32,6 @@ constexpr mode_t fileMode = 0644;
 constexpr int maxNameSuffix = 999;             // velmora-...-2.png up to -999.png
 constexpr int stampLength = 16;                // "YYYYMMDD-HHMMSS" and its terminator
 constexpr int maxUserDirsLine = 1024;
-constexpr int rgbBytes = 3;
-constexpr int pngBitDepth = 8;
 constexpr long finishPollNanoseconds = 1000000;
 
 constexpr char picturesKey[] = "XDG_PICTURES_DIR=";
@@ -228,42 +225,6 @@ void StampNow(char* out, size_t outSize)
     }
 }
 
-// The PNG part of WriteScreenshotPng, apart so that its setjmp frame holds no object that needs
-// cleanup. argbRow and rgbRow hold one row each.
-bool EncodePng(std::FILE* file, const ScreenshotFrame* frame, uint32_t* argbRow, uint8_t* rgbRow)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, frame->width, frame->height, pngBitDepth, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    uint8_t* argb = reinterpret_cast<uint8_t*>(argbRow);
-    const int32_t argbRowBytes = frame->width * displayPixelBytes;
-    for (int32_t y = 0; y < frame->height; ++y) {
-        const uint8_t* in = frame->pixels + static_cast<intptr_t>(y) * frame->rowBytes;
-        if (frame->bitsPerPixel == 8) {
-            ConvertIndexedRows(in, frame->rowBytes, frame->palette, argb, argbRowBytes, frame->width, 1);
-        } else {
-            ConvertRgb565Rows(in, frame->rowBytes, argb, argbRowBytes, frame->width, 1);
-        }
-        for (int32_t x = 0; x < frame->width; ++x) {
-            rgbRow[x * rgbBytes + 0] = static_cast<uint8_t>(argbRow[x] >> argbRedShift);
-            rgbRow[x * rgbBytes + 1] = static_cast<uint8_t>(argbRow[x] >> argbGreenShift);
-            rgbRow[x * rgbBytes + 2] = static_cast<uint8_t>(argbRow[x]);
-        }
-        png_write_row(png, rgbRow);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 }  // namespace
 
 int ScreenshotFolder(char* out, int outSize)
@@ -313,8 +274,10 @@ int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame)
 {
     if (file == nullptr || frame == nullptr) return 0;
     uint32_t argbRow[displayWidth];
-    uint8_t rgbRow[displayWidth * rgbBytes];
-    return EncodePng(file, frame, argbRow, rgbRow) ? 1 : 0;
+    uint8_t rgbRow[displayWidth * pngRgbBytes];
+    const PngFrame png = {frame->width, frame->height, frame->bitsPerPixel, frame->rowBytes,
+                          frame->pixels, frame->palette};
+    return WriteFramePng(file, png, pngDefaultCompression, argbRow, rgbRow) ? 1 : 0;
 }
 
 int TakeScreenshot()
