@@ -75,6 +75,7 @@ bool FillBlock(TokenReader* reader)
     if (reader->fileEnded) {
         return false;
     }
+    // Nothing has been read since the file was opened or rewound: this block starts the file.
     reader->firstBlock = reader->blockLength == 0 && reader->blockPosition == 0;
     const size_t got = std::fread(reader->block, 1, sizeof reader->block, reader->file);
     reader->blockLength = static_cast<int>(got);
