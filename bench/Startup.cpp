@@ -150,7 +150,14 @@ size_t ReadAll(const std::vector<std::string>& files, std::vector<char>& buffer)
     return bytes;
 }
 
-void BM_ReadDataFiles(benchmark::State& state)
+double NanosecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times the plain read of every data file and keeps it as the yardstick. With cold set, the
+// files are put out of the file cache before every round (untimed): the read is from disk.
+void TimeRead(benchmark::State& state, bool cold, double* yardstick)
 {
     if (!EnterDataFolder()) {
         state.SkipWithError("no generated data folder");
@@ -159,12 +166,24 @@ void BM_ReadDataFiles(benchmark::State& state)
     const std::vector<std::string> files = DataFiles();
     std::vector<char> buffer(size_t{1} << 20);
     size_t bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) bytes = ReadAll(files, buffer);
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    readNanoseconds = elapsed.count() / static_cast<double>(state.iterations());
+    double cachedShare = 0.0;
+    double nanoseconds = 0.0;
+    for (auto _ : state) {
+        if (cold) EvictUntimed(state, files, &cachedShare);
+        const auto start = std::chrono::steady_clock::now();
+        bytes = ReadAll(files, buffer);
+        nanoseconds += NanosecondsSince(start);
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    *yardstick = nanoseconds / rounds;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["files"] = static_cast<double>(files.size());
+    if (cold) state.counters["cachedBefore"] = cachedShare / rounds;
+}
+
+void BM_ReadDataFiles(benchmark::State& state)
+{
+    TimeRead(state, false, &readNanoseconds);
 }
 BENCHMARK(BM_ReadDataFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -202,9 +221,9 @@ void BM_LoadPicturesAndContent(benchmark::State& state)
         for (int i = 0; i < startupPictureCount; ++i) loaded[i] = LoadPicture(startupPictures[i], 1);
         LoadContent();
         std::fflush(stdout);
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-        nanoseconds += elapsed.count();
-        state.SetIterationTime(elapsed.count() * 1e-9);
+        const double elapsed = NanosecondsSince(start);
+        nanoseconds += elapsed;
+        state.SetIterationTime(elapsed * 1e-9);
         // Undone outside the timing; the content of the last round stays loaded.
         RestoreMouse();
         for (Picture*& picture : loaded) {
@@ -238,79 +257,53 @@ bool RunToFirstFrame(const char* path)
     return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Times program from process start through its first frame, as a multiple of the read.
-void TimeToFirstFrame(benchmark::State& state, const char* program)
+// Times program from process start through its first frame, as a multiple of the read. With
+// cold set, the data files are put out of the file cache before every round (untimed), and the
+// yardstick is the read from disk.
+void TimeToFirstFrame(benchmark::State& state, const char* program, bool cold)
 {
     if (!EnterDataFolder() || access(program, X_OK) != 0) {
         state.SkipWithError("no program binary or no generated data folder");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> files = DataFiles();
+    double cachedShare = 0.0;
+    double nanoseconds = 0.0;
     for (auto _ : state) {
+        if (cold) EvictUntimed(state, files, &cachedShare);
+        const auto start = std::chrono::steady_clock::now();
         if (!RunToFirstFrame(program)) {
             state.SkipWithError("the program did not run cleanly");
             return;
         }
+        nanoseconds += NanosecondsSince(start);
     }
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    RecordRatio(state, elapsed.count() / static_cast<double>(state.iterations()), readNanoseconds);
+    const double rounds = static_cast<double>(state.iterations());
+    RecordRatio(state, nanoseconds / rounds, cold ? coldReadNanoseconds : readNanoseconds);
+    if (cold) state.counters["cachedBefore"] = cachedShare / rounds;
 }
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
-    TimeToFirstFrame(state, VELMORA_GAME);
+    TimeToFirstFrame(state, VELMORA_GAME, false);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlatformToFirstFrame(benchmark::State& state)
 {
-    TimeToFirstFrame(state, VELMORA_PLATFORM_ONLY);
+    TimeToFirstFrame(state, VELMORA_PLATFORM_ONLY, false);
 }
 BENCHMARK(BM_PlatformToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadDataFilesCold(benchmark::State& state)
 {
-    if (!EnterDataFolder()) {
-        state.SkipWithError("no generated data folder");
-        return;
-    }
-    const std::vector<std::string> files = DataFiles();
-    std::vector<char> buffer(size_t{1} << 20);
-    double cachedShare = 0.0;
-    double nanoseconds = 0.0;
-    for (auto _ : state) {
-        EvictUntimed(state, files, &cachedShare);
-        const auto start = std::chrono::steady_clock::now();
-        ReadAll(files, buffer);
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-        nanoseconds += elapsed.count();
-    }
-    coldReadNanoseconds = nanoseconds / static_cast<double>(state.iterations());
-    state.counters["cachedBefore"] = cachedShare / static_cast<double>(state.iterations());
+    TimeRead(state, true, &coldReadNanoseconds);
 }
 BENCHMARK(BM_ReadDataFilesCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartToFirstFrameCold(benchmark::State& state)
 {
-    if (!EnterDataFolder() || access(VELMORA_GAME, X_OK) != 0) {
-        state.SkipWithError("no game binary or no generated data folder");
-        return;
-    }
-    const std::vector<std::string> files = DataFiles();
-    double cachedShare = 0.0;
-    double nanoseconds = 0.0;
-    for (auto _ : state) {
-        EvictUntimed(state, files, &cachedShare);
-        const auto start = std::chrono::steady_clock::now();
-        if (!RunToFirstFrame(VELMORA_GAME)) {
-            state.SkipWithError("the game did not run cleanly");
-            return;
-        }
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-        nanoseconds += elapsed.count();
-    }
-    RecordRatio(state, nanoseconds / static_cast<double>(state.iterations()), coldReadNanoseconds);
-    state.counters["cachedBefore"] = cachedShare / static_cast<double>(state.iterations());
+    TimeToFirstFrame(state, VELMORA_GAME, true);
 }
 BENCHMARK(BM_StartToFirstFrameCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
