@@ -136,14 +136,14 @@ int ChangeWindowed(int windowed)
 void LayOutBackBuffer(const ModeRecord* mode)
 {
     int32_t rowBytes = mode->width * (mode->bitsPerPixel / 8);
-    bool sameLayout = backSurface.pixels == nullptr ||
+    bool keepPixels = backSurface.pixels == nullptr ||
                       (backSurface.bitsPerPixel == mode->bitsPerPixel && backSurface.rowBytes == rowBytes);
     backSurface.width = mode->width;
     backSurface.height = mode->height;
     backSurface.bitsPerPixel = mode->bitsPerPixel;
     backSurface.rowBytes = rowBytes;
     backSurface.pixels = backBufferMemory;
-    if (!sameLayout) std::memset(backBufferMemory, 0, static_cast<size_t>(rowBytes) * mode->height);
+    if (!keepPixels) std::memset(backBufferMemory, 0, static_cast<size_t>(rowBytes) * mode->height);
 }
 
 // The checks of SetDisplayMode that need no window. Returns an error code.
