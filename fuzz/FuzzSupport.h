@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // Makes a fresh folder holding levels/, courses/, Meshes/ and bitmaps/ the working directory,
-// once per process; it is removed at exit. Standard output, where the readers print their counts and
-// "cannot open file", goes to /dev/null: at thousands of inputs a second it is only noise.
+// once per process; it is removed at exit. Standard output, where the readers print their
+// counts and "cannot open file", goes to /dev/null: at thousands of inputs a second it is only
+// noise.
 void EnterScratchFolder();
 
 // Writes data[0 .. size) as the file of the game name ("levels\levelmap1.lvl"), replacing it.
