@@ -121,6 +121,7 @@ void FlipPages(Display* display, int wait)
     PaceFrame();
     PresentFrame();
     CaptureFrame(mainLoop.pass);
+    NoteFrameHash(mainLoop.pass, &backSurface, displayPalette);
 }
 
 // Entries outside 0..255 are refused as a whole: nothing is stored.

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Activation.h"
 #include "platform/sdl/Capture.h"
+#include "platform/sdl/FrameHash.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/Pacing.h"

@@ -22,6 +22,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/Wave.h"
+#include "platform/sdl/SdlState.h"
 #include "platform/sdl/Sound.h"
 
 namespace {
@@ -224,6 +225,7 @@ void WaitForEnd(size_t frameCount)
 
 int PlayWave(const char* fileName, uint32_t flags)
 {
+    NoteSoundCall(mainLoop.pass, fileName, flags);
     if (!OpenSoundDevice()) return 0;
     if (fileName == nullptr) {
         SetMixer(Mixer{});

@@ -245,6 +245,7 @@ int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int syst
     ApplyPictureScaling();
     SetCursorArea(mode->width, mode->height);
     ApplyCursorMode();
+    NoteModeSet(mainLoop.pass, mode->bitsPerPixel, isWindowed);
     return 1;
 }
 
