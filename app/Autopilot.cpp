@@ -6,7 +6,7 @@
 
 #include "app/Screens.h"
 #include "platform/Platform.h"
-#include "sim/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 int32_t autopilotEnabled = 0;
 

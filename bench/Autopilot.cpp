@@ -7,7 +7,7 @@
 
 #include "app/Screens.h"
 #include "content/Waypoints.h"
-#include "sim/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"

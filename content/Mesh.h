@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 constexpr int maxPolygonCorners = 8;   // corners of a polygon, also after clipping
 

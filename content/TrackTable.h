@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 struct TrackSegment {
     int32_t type;          // 0 guard, 1..16 and 19..20 pieces, 17 start, 18 end; mesh slot

@@ -3,7 +3,7 @@
 // the eye.
 #include <cmath>
 
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "sim/Player.h"
 

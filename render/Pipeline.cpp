@@ -2,7 +2,7 @@
 // per-entry cache, and the polygon's plane in view space, handed to the rasteriser.
 #include "render/Pipeline.h"
 
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Rasteriser.h"
 #include "sim/Player.h"
 

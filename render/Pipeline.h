@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/Mesh.h"
-#include "render/Math.h"
+#include "core/Math.h"
 
 // View constants, set once at start-up (SetViewConstants) from the display size.
 extern double viewWidth, viewHeight;   // 640, 480

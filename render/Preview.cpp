@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/Platform.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"

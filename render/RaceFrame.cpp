@@ -9,7 +9,7 @@
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/Mesh.h"
-#include "render/Math.h"
+#include "core/Math.h"
 
 constexpr int workMeshCapacity = 800;   // vertices and polygons of the working mesh
 

@@ -3,7 +3,7 @@
 #include "sim/Player.h"
 
 #include "platform/Platform.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "sim/Race.h"
 
 // The four vehicles of the selection screen, written by FillVehicleTable at start-up.

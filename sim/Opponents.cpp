@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"

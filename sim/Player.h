@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 struct VehicleParams {
     float maxSpeed;        // units per frame; also the steering and damage divisor, bar scale

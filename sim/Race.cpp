@@ -10,7 +10,7 @@
 #include "app/Startup.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 // Opponents that have reached the finish line in the current race.
 extern int32_t finishedCount;

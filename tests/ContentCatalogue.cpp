@@ -14,7 +14,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "sim/Navigation.h"

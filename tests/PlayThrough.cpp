@@ -19,7 +19,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
-#include "sim/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "sim/Player.h"

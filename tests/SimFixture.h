@@ -12,7 +12,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

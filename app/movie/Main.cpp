@@ -13,7 +13,7 @@
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
-#include "sim/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
 

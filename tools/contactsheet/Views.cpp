@@ -7,7 +7,7 @@
 
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
-#include "render/Camera.h"
+#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"

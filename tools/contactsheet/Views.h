@@ -7,7 +7,7 @@
 
 #include "content/Mesh.h"
 #include "platform/Platform.h"
-#include "render/Math.h"
+#include "core/Math.h"
 
 namespace contactsheet {
 

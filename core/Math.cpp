@@ -1,5 +1,5 @@
 // Vector and matrix arithmetic, the whole-degree sine and cosine tables and the rotations.
-#include "render/Math.h"
+#include "core/Math.h"
 
 #include <cmath>
 

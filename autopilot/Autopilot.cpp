@@ -1,6 +1,6 @@
 // The autopilot: plans a line through the free cells of the track's waypoint graphs and drives
 // the player's vehicle along it with the keys and the mouse, like a player.
-#include "sim/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

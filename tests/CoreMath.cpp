@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 namespace {
 

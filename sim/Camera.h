@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/Mesh.h"
-#include "render/Math.h"
+#include "core/Math.h"
 
 // Rows viewRight (0), viewUp (1) and forward (2): the view's axes in world space.
 extern Mat3 viewOrientation;

@@ -1,6 +1,6 @@
 // The player's camera: view orientation, the track segments in view, and the tracking of the
 // player's segment and coordinate origin as the position moves over the 640-unit grid.
-#include "render/Camera.h"
+#include "sim/Camera.h"
 
 #include <cmath>
 
