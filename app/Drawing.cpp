@@ -7,6 +7,10 @@
 #include "platform/Platform.h"
 #include "render/Preview.h"
 #include "render/RaceFrame.h"
+#include "render/Rasteriser.h"
+#include "sim/Player.h"
+#include "sim/PreviewView.h"
+#include "sim/RaceStep.h"
 
 namespace {
 
@@ -65,11 +69,36 @@ const Picture* ScreenPicture()
 
 }  // namespace
 
-const uint8_t* backgroundPixels = nullptr;
-int32_t backgroundRowBytes = 0;
-const uint8_t* textureSlots[textureSlotCount] = {};
+// One pass of the race, in its fixed order: the game's step, then the screen, mode and sound
+// effects it reported, in the order it reported them (a race that ended switched to 16 bits, so
+// its last view is not drawn), then the view through the pipeline into spans, the bars and the
+// pixels. The mouse is read during the long drawing steps so that no motion is lost.
+void RaceFrame()
+{
+    RaceStep();
+    ApplyRaceEffects();
+    BeginRaceDrawing();
+    CollectMouseMotion();
+    EnterDrawList();
+    CollectMouseMotion();
+    ScanEdges();
+    CollectMouseMotion();
+    AddRaceBars();
+    DrawRaceSpans(CurrentSurface(displayHandle));
+    CollectMouseMotion();
+}
 
-// The whole screen is drawn again every pass; nothing tracks what changed.
+void PreviewFrame()
+{
+    if (menuIndex < 0) menuIndex = 0;
+    const int vehicle = menuIndex % vehicleCount;
+    SetUpPreviewView(vehicle);
+    BuildPreviewSpans(vehicle);
+    DrawPreviewSpans(CurrentSurface(displayHandle));
+}
+
+// The whole screen is drawn again every pass; nothing tracks what changed. The screen is the
+// one the pass began with: a race that ends in this pass still finishes its frame.
 void DrawFrame()
 {
     if (screenState == VehicleSelect) {

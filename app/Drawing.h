@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
+#include "render/Spans.h"   // the sources: backgroundPixels, textureSlots
+
 struct Picture;
 
-constexpr int textureSlotCount = 9;
-constexpr int textureBytes = 4096;     // one 64 x 64 tile, one palette index per texel
-
-extern const uint8_t* backgroundPixels;   // first row of the selection picture
-extern int32_t backgroundRowBytes;        // its real row length
-extern const uint8_t* textureSlots[textureSlotCount];   // slots 0 and 1 both the first tile
-
+// The draw step of every pass (see Drawing.cpp for its order).
 void DrawFrame();
+// One pass of the race: the game's step, its effects, the drawing of the view.
+void RaceFrame();
+// One pass of the vehicle selection: the turning model of the highlighted vehicle, drawn.
+void PreviewFrame();
 void UsePicturePalette(const Picture* picture);
 void SetRenderSources(const Picture* background, const Picture* textures);

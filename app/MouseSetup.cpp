@@ -1,6 +1,5 @@
-// The system mouse for the run: steering reads raw cursor motion, so the pointer's own
-// thresholds and acceleration are switched off while the game runs and put back at the end.
-#include "content/MeshCatalogue.h"
+// The system mouse for the run (see MouseSetup.h).
+#include "app/MouseSetup.h"
 
 #include <cstdint>
 

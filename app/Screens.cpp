@@ -8,11 +8,10 @@
 #include "platform/Platform.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceEffects.h"
 
 ScreenState screenState = Startup;
 int32_t menuIndex = 0;
-int32_t chosenVehicle = 0;
-int32_t levelNumber = 1;
 int32_t movieActive = 0;
 
 namespace {
@@ -22,6 +21,9 @@ constexpr int menuMovie = 1;
 constexpr int menuExit = 2;
 constexpr const char* movieProgram = "MOVIE.EXE";
 constexpr int showWindow = 5;        // the show command handed to the movie program
+
+// The result screen of each way a race ends, by RaceEnd.
+constexpr ScreenState resultScreens[] = {Loser, NotGood, NextLevel, Winner};
 
 void EnterScreen(ScreenState state)
 {
@@ -56,7 +58,7 @@ void ChooseMenuEntry()
         SwitchDisplayMode(indexedBits, displayFullScreen);
         UsePicturePalette(pictures[pictureTexturesB]);
         SetRenderSources(pictures[pictureChoose], pictures[pictureTexturesB]);
-        PlaySound(soundFiles[cueSelect], soundAsync | soundNoWait);
+        PlayCue(cueSelect);
     } else if (menuIndex == menuMovie) {
         // The game becomes a window on the desktop so the movie program can be seen.
         SwitchDisplayMode(pictureBits, displayWindowed);
@@ -89,6 +91,7 @@ void StartFirstLevel()
     EnterScreen(Race);
     levelNumber = 1;
     StartRace(levelNumber);
+    ApplyRaceEffects();
     PlayBackgroundLoop(0);
 }
 
@@ -116,7 +119,7 @@ void WinnerKey()
         return;
     }
     menuIndex = menuIndex + 1;
-    PlaySound(soundFiles[cueWinner], soundAsync);
+    PlayCue(cueWinner);
 }
 
 void StartNextLevel()
@@ -127,6 +130,7 @@ void StartNextLevel()
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
     EnterScreen(Race);
     StartRace(levelNumber);
+    ApplyRaceEffects();
     StopSound();
     PlayBackgroundLoop(levelNumber - 1);
 }
@@ -135,7 +139,7 @@ void StartNextLevel()
 void LeaveGame()
 {
     StopSound();
-    PlaySound(soundFiles[cueExit], soundSync);
+    PlayCue(cueExit);
     RequestQuit();
 }
 
@@ -188,4 +192,19 @@ void OnActivate(int active)
     SwitchDisplayMode(pictureBits, displayFullScreen);
     PlayBackgroundLoop(menuLoopSlot);
     movieActive = 0;
+}
+
+void ApplyRaceEffects()
+{
+    for (int i = 0; i < raceEffectCount; ++i) {
+        const RaceEffect& effect = raceEffects[i];
+        switch (effect.kind) {
+            case effectResultMode: SwitchDisplayMode(pictureBits, displayFullScreen); break;
+            case effectEndRace: EnterScreen(resultScreens[effect.value]); break;
+            case effectStopSound: StopSound(); break;
+            case effectPlayCue: PlayCue(static_cast<SoundCue>(effect.value)); break;
+            case effectPlayLoop: PlayBackgroundLoop(effect.value); break;
+        }
+    }
+    ClearRaceEffects();
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sim/Race.h"   // chosenVehicle and levelNumber, which the screens set
+
 struct Event;
 
 enum ScreenState : int32_t {
@@ -22,13 +24,13 @@ enum ScreenState : int32_t {
 
 extern ScreenState screenState;
 extern int32_t menuIndex;       // highlighted entry (menu 0..2, vehicle 0..3), winner page 0..1
-extern int32_t chosenVehicle;   // vehicle chosen on the selection screen, 0..3
-extern int32_t levelNumber;     // level being raced, 1..5
 extern int32_t movieActive;     // 1 from choosing the movie until the player is back
 
-constexpr int lastLevel = 5;
 constexpr int menuEntryCount = 3;   // 0 start, 1 movie, 2 exit
 
 void OnKeyDown(const Event* event);
 void GameLogic();
 void OnActivate(int active);
+// Applies the race effects reported since the last call, in order: the result screen (at its
+// first page), the result screens' display mode, the sounds; then empties the list.
+void ApplyRaceEffects();

@@ -18,6 +18,25 @@ const char* const soundFiles[cueCount] = {
     "WAVE\\CRASH.WAV",
 };
 
+// Every cue starts at once; a short cue does not wait for a busy sound driver; the farewell is
+// played to its end.
+const uint32_t soundCueFlags[cueCount] = {
+    soundAsync | soundNoWait,   // next
+    soundAsync | soundNoWait,   // select
+    soundAsync | soundNoWait,   // start-up
+    soundAsync,                 // slow
+    soundAsync,                 // death
+    soundAsync,                 // winner
+    soundSync,                  // exit
+    soundAsync | soundNoWait,   // crash
+};
+
+void PlayCue(SoundCue cue)
+{
+    if (cue < 0 || cue >= cueCount) return;
+    PlaySound(soundFiles[cue], soundCueFlags[cue]);
+}
+
 void PlaySound(const char* fileName, uint32_t flags)
 {
     PlayWave(fileName, flags);

@@ -2,11 +2,12 @@
 #include "app/Startup.h"
 
 #include "app/Autopilot.h"
+#include "app/ContentStartup.h"
 #include "app/Drawing.h"
+#include "app/MouseSetup.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Trace.h"
-#include "content/MeshCatalogue.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void StartUp(int argc, char** argv)
     RegisterCallbacks();
     LoadPictures();
     FindScreenMode(pictureBits);
-    PlaySound(soundFiles[cueStartup], soundAsync | soundNoWait);   // plays while loading
+    PlayCue(cueStartup);                                           // plays while loading
     LoadContent();                                                 // ends with the mouse set-up
     if (SetScreenMode(displayFullScreen) == 0) FailWithLastError();
     UsePicturePalette(pictures[pictureTexturesB]);

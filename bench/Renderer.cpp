@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
@@ -28,7 +29,9 @@
 #include "render/Spans.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/PreviewView.h"
 #include "sim/Race.h"
+#include "sim/RaceStep.h"
 
 namespace {
 
@@ -384,7 +387,8 @@ void BM_PreviewFrame(benchmark::State& state)
     menuIndex = 0;
     double start = Now();
     for (auto _ : state) {
-        BuildPreviewSpans();
+        SetUpPreviewView(0);
+        BuildPreviewSpans(0);
         DrawSpansPreview(&memorySurface);
         benchmark::ClobberMemory();
     }

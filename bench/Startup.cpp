@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentStartup.h"
+#include "app/MouseSetup.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/Platform.h"

@@ -8,8 +8,6 @@
 #include <cstdio>
 
 #include "content/TokenReader.h"
-#include "sim/Opponents.h"
-#include "sim/Player.h"
 
 TrackSegment TrackTable[trackTableSize];
 
@@ -118,10 +116,8 @@ void BuildTrack(const LevelFile& level)
 
 }  // namespace
 
-int LoadLevelMap(int levelNumber)
+int ReadLevelMap(int levelNumber)
 {
-    player.health = static_cast<double>(vehicleTable[player.vehicle].initialHealth);
-
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "levels\\levelmap%d.lvl", levelNumber);
 
@@ -143,6 +139,5 @@ int LoadLevelMap(int levelNumber)
     }
     CloseTokens(&reader);
     BuildTrack(level);
-    PlaceOpponents();
     return result;
 }

@@ -6,6 +6,9 @@
 #include "core/Math.h"
 
 constexpr int maxPolygonCorners = 8;   // corners of a polygon, also after clipping
+// The most vertices and the most polygons one mesh may have: the renderer's working mesh holds
+// this many, so the reader refuses a larger mesh.
+constexpr int maxMeshElements = 800;
 
 struct MeshVertex {
     double x, y, z;          // the point in the object's own coordinates

@@ -1,20 +1,5 @@
-// Every mesh of the game, and content start-up: view constants, random seed, meshes, vehicle
-// table, waypoint graphs, the renderer's working buffers and the mouse.
+// Every mesh of the game: the catalogue and its 79 loads, in the game's order.
 #include "content/MeshCatalogue.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-#include "app/Startup.h"
-#include "content/TrackTable.h"
-#include "content/Waypoints.h"
-#include "platform/Platform.h"
-#include "sim/Camera.h"
-#include "render/Pipeline.h"
-#include "render/RaceFrame.h"
-#include "sim/Navigation.h"
-#include "sim/Player.h"
-#include "sim/Race.h"
 
 MeshCatalogue meshCatalogue;
 
@@ -94,21 +79,6 @@ void EmptyCatalogue()
     }
 }
 
-uint32_t RandomSeed()
-{
-    const char* setting = RunSetting("VELMORA_SEED");
-    if (setting != nullptr) {
-        char* end = nullptr;
-        const unsigned long long seed = std::strtoull(setting, &end, 10);
-        if (end != setting && *end == '\0') {
-            return static_cast<uint32_t>(seed);
-        }
-        std::fprintf(stderr, "velmora: VELMORA_SEED=%s is not a number; seeding from the time\n",
-                     setting);
-    }
-    return static_cast<uint32_t>(CurrentTimeSeconds());
-}
-
 }  // namespace
 
 int LoadCatalogueMeshes()
@@ -142,42 +112,11 @@ int LoadCatalogueMeshes()
     return failures;
 }
 
-void LoadContent()
-{
-    mouseState.centreX = screenWidth / 2;
-    mouseState.centreY = screenHeight / 2;
-    // The game's arithmetic is double throughout; no stored value depends on the precision,
-    // and DegreeIndex rounds its own products to single precision.
-    player.roll = 0;
-    player.pitch = 0;
-    player.heading = 0;
-    player.speed = 0;
-    player.position = {0, 0, 0};
-    SetViewConstants(screenWidth, screenHeight);
-    finishedCount = 0;
-    SeedRandom(RandomSeed());
-
-    const int failures = LoadCatalogueMeshes();
-    if (failures != 0) {
-        std::fprintf(stderr, "velmora: %d of the game's meshes could not be loaded\n", failures);
-        std::exit(1);
-    }
-
-    FillVehicleTable();
-    LoadWaypointGraphs();   // a missing graph leaves it empty; the game runs on
-    ResetDrawList();
-    player.segment = startSegment;
-    player.originSegment = startSegment;
-    AllocateWorkBuffers();
-    SetUpMouse();
-}
-
-void FreeContent()
+void FreeTrackMeshes()
 {
     for (int slot = 0; slot < trackSlots; ++slot) {
         FreeMesh(&meshCatalogue.trackPlain[slot]);
         FreeMesh(&meshCatalogue.trackW[slot]);
         FreeMesh(&meshCatalogue.trackG[slot]);
     }
-    FreeWorkBuffers();
 }

@@ -1,4 +1,4 @@
-// Every mesh of the game, loaded once at start-up, and the content start-up itself.
+// Every mesh of the game, loaded once at start-up (LoadContent, app/ContentStartup.h).
 #pragma once
 
 #include "content/Mesh.h"
@@ -18,21 +18,9 @@ struct MeshCatalogue {
 
 extern MeshCatalogue meshCatalogue;
 
-// Loads every mesh, the vehicle table and the waypoint graphs, sets the view constants, the
-// random seed and the renderer's working buffers, and sets up the mouse. Ends the process with
-// status 1 when a mesh cannot be loaded (after all were tried).
-void LoadContent();
-
-// Frees the track meshes, the beam and the working buffers (shutdown).
-void FreeContent();
-
 // Empties the catalogue and loads its 79 meshes in the game's order, trying every one.
 // Returns the number that failed (LoadContent ends the game when it is not 0).
 int LoadCatalogueMeshes();
 
-// The mouse for the run: saves the system's mouse parameters, sets thresholds 0, 0 and
-// acceleration 1, hides the cursor and puts it at mouseState's centre. Returns 0 (and changes
-// nothing) when the parameters cannot be read. The last step of LoadContent.
-int SetUpMouse();
-// Shutdown: puts the saved parameters back and shows the cursor; nothing if SetUpMouse failed.
-void RestoreMouse();
+// Frees the track meshes and the beam (shutdown); the opponents' meshes stay.
+void FreeTrackMeshes();

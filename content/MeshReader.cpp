@@ -12,7 +12,6 @@
 
 #include "content/Mesh.h"
 #include "content/TokenReader.h"
-#include "render/RaceFrame.h"
 
 namespace {
 
@@ -22,8 +21,6 @@ constexpr const char* faceKeyword = "coordIndex";
 constexpr char listClose = ']';
 constexpr int faceEnd = -1;
 constexpr int minPolygonCorners = 3;
-// The renderer instances a mesh into its working mesh, which holds this many of each.
-constexpr int maxMeshElements = workMeshCapacity;
 // Normal components up to this size keep the sign of (P1 - P0) x (P1 - P2); larger ones flip.
 constexpr double normalFlipThreshold = 0.00005;
 constexpr double texelMax = 63.0;   // texture tiles are 64 x 64 texels

@@ -1,5 +1,5 @@
 // The track of the level being raced: one TrackSegment per track piece, on a grid of 640-unit
-// squares, with guard records before and after. Built by LoadLevelMap at each race start.
+// squares, with guard records before and after. Built by ReadLevelMap at each race start.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,14 @@ constexpr int endPieceType = 18;
 constexpr int guardType = 0;
 constexpr int trackSquare = 640;          // world units per track square
 
-// The level's segments, indexed by segment number; see LoadLevelMap for the layout.
+// The level's segments, indexed by segment number; see ReadLevelMap for the layout.
 extern TrackSegment TrackTable[trackTableSize];
 
 // Piece code 1..36 -> segment type.
 extern const int32_t pieceCodeType[36];
 
-// Builds TrackTable from "levels\levelmap<N>.lvl", refills the player's health and places the
-// opponents. Returns -1 when the file cannot be opened or is refused; the table then holds a
-// playable minimal level (start piece, end piece, guards) with the opponents placed.
-int LoadLevelMap(int levelNumber);
+// Builds TrackTable from "levels\levelmap<N>.lvl". Returns -1 when the file cannot be opened or
+// is refused; the table then holds a playable minimal level (start piece, end piece, guards).
+// The race start loads a level with LoadLevelMap (sim/Race.h), which also refills the player's
+// health and places the opponents.
+int ReadLevelMap(int levelNumber);

@@ -9,6 +9,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "fuzz/FuzzSupport.h"
+#include "sim/Race.h"
 
 namespace {
 

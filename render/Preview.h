@@ -1,10 +1,12 @@
-// The vehicle selection screen's turning model and its three parameter bars.
+// The vehicle selection screen's turning model and its three parameter bars, drawn from the
+// scene the selection view set up (sim/PreviewView.h).
 #pragma once
 
-#include <cstdint>
+struct DrawingSurface;
 
-extern int32_t previewSpin;   // the model's turn in whole degrees, 0..359; kept for the run
-
-void PreviewFrame();
-// Everything of a preview frame up to the pixels: the eye, the model, the spans and the bars.
-void BuildPreviewSpans();
+// Everything of a preview frame up to the pixels: the three listed parts of vehicle (0..3)
+// through the pipeline, the spans and the bars of its speed, health and agility.
+void BuildPreviewSpans(int vehicle);
+// Writes the spans into surface between the platform's begin and end of direct access; nothing
+// when there is no surface or it is not the 8-bit one.
+void DrawPreviewSpans(DrawingSurface* surface);

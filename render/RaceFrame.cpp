@@ -1,18 +1,17 @@
-// One frame of the race: the simulation step, the rest of the draw list, every listed mesh
-// through the geometry pipeline into the edge tables, the spans, the two bars and the pixels.
+// The drawing of a race frame: every listed mesh through the geometry pipeline into the edge
+// tables, the spans, the two bars and the pixels. The list, the eye and the opponents are the
+// game's, read as the race step left them; nothing here changes them.
 #include "render/RaceFrame.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "app/Startup.h"
-#include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
-#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
+#include "sim/Camera.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 
@@ -22,9 +21,6 @@ Mesh workMesh = {0, 0, nullptr, nullptr};
 Mat3 objectOrientation;   // the turn of the opponent whose part is being drawn
 
 namespace {
-
-constexpr int partsPerOpponent = 3;    // a vehicle is drawn as three part meshes
-constexpr int opponentSegmentSpan = 2; // opponents on firstVisibleSegment .. + 2 are drawn
 
 // Yaw of a direction of travel: the quarter turns at which atan's range starts.
 constexpr double halfTurn = 3.141592;
@@ -86,15 +82,6 @@ void CopyCorners(const Mesh* source, int k)
         to.texCoords[j][1] = from.texCoords[j][1];
     }
     to.vertexCount = n;
-}
-
-bool AppendEntry(const Mesh* mesh, int32_t segment, int32_t opponent)
-{
-    if (drawCount < 0 || drawCount >= drawListSize) {
-        return false;
-    }
-    DrawList[drawCount++] = {mesh, segment, opponent};
-    return true;
 }
 
 bool ValidSegment(int32_t segment)
@@ -216,35 +203,11 @@ void OrientMesh(int opponent, const Mesh* mesh)
     }
 }
 
-void AppendBeamEntry()
+void BeginRaceDrawing()
 {
-    int count = drawCount < drawListSize ? drawCount : drawListSize;
-    for (int e = 0; e < count; ++e) {
-        int32_t segment = DrawList[e].entrySegment;
-        if (!ValidSegment(segment)) {
-            continue;
-        }
-        int32_t type = TrackTable[segment].type;
-        if (type == startPieceType || type == endPieceType) {
-            AppendEntry(&meshCatalogue.trackPlain[beamSlot], segment, -1);
-            return;
-        }
-    }
-}
-
-void AppendOpponentEntries(int opponent)
-{
-    if (opponent < 0 || opponent >= opponentTotal) {
-        return;
-    }
-    int32_t segment = opponents[opponent].segment;
-    if (segment < firstVisibleSegment || segment > firstVisibleSegment + opponentSegmentSpan ||
-        drawCount < 0 || drawCount > drawListSize - partsPerOpponent) {
-        return;
-    }
-    AppendEntry(&meshCatalogue.opponentB[opponent], segment, opponent);
-    AppendEntry(&meshCatalogue.opponentW[opponent], segment, opponent);
-    AppendEntry(&meshCatalogue.opponentA[opponent], segment, opponent);
+    SetUpFrustum();
+    ClearEdgeLists();
+    ResetRasterAllocators();
 }
 
 void EnterDrawList()
@@ -267,34 +230,11 @@ void AddRaceBars()
                 healthBar.restColour, vehicle.initialHealth, player.health);
 }
 
-void RaceFrame()
+void DrawRaceSpans(DrawingSurface* surface)
 {
-    UpdatePlayer();   // moves the player and rebuilds the first 9 or 12 entries
-    for (DrawEntry& entry : DrawList) {
-        entry.entryOpponent = -1;
-    }
-    AppendBeamEntry();
-    // An opponent that pushes the player reruns the camera, which drops what was appended
-    // before it; the later opponents are tested against the new first segment.
-    for (int i = 0; i < opponentTotal; ++i) {
-        UpdateOpponent(i);
-        AppendOpponentEntries(i);
-    }
-    SetUpFrustum();
-    ClearEdgeLists();
-    ResetRasterAllocators();
-    // The mouse is read during the long drawing steps so no motion is lost.
-    CollectMouseMotion();
-    EnterDrawList();
-    CollectMouseMotion();
-    ScanEdges();
-    CollectMouseMotion();
-    AddRaceBars();
-    DrawingSurface* surface = CurrentSurface(displayHandle);
     if (surface != nullptr && surface->bitsPerPixel == 8) {
         BeginDirectAccess(surface);
         DrawSpansRace(surface);
         EndDirectAccess(surface);
     }
-    CollectMouseMotion();
 }

@@ -1,10 +1,14 @@
-// One frame of the race: simulation step, draw list, geometry, spans, bars, pixels.
+// The drawing of a race frame: the draw list through the geometry pipeline and the rasteriser
+// into spans, the bars, the pixels. The game's step comes first (sim/RaceStep.h); the order of
+// a whole race pass is the game's (app/Drawing.cpp).
 #pragma once
 
 #include "content/Mesh.h"
 #include "core/Math.h"
 
-constexpr int workMeshCapacity = 800;   // vertices and polygons of the working mesh
+struct DrawingSurface;
+
+constexpr int workMeshCapacity = maxMeshElements;   // vertices and polygons of the working mesh
 
 // The mesh of the entry being drawn, in the frame of the player's position. Its arrays are
 // allocated once at start-up (AllocateWorkBuffers) and never grow.
@@ -14,16 +18,16 @@ extern Mat3 objectOrientation;   // rotation of the opponent whose part is being
 void AllocateWorkBuffers();
 void FreeWorkBuffers();
 
-void RaceFrame();
 void InstanceMesh(const Mesh* source, const Vec3& offset);
 void OrientMesh(int opponent, const Mesh* mesh);
 
-// The steps of a race frame, for the frame itself and for measuring its drawing work.
-// Appends the start/finish beam at the first listed start or end piece (at most one).
-void AppendBeamEntry();
-// Appends the three parts of opponent (0..5) when it is on one of the three visible segments.
-void AppendOpponentEntries(int opponent);
+// The steps of drawing a race frame, in their order, for the frame itself and for measuring.
+// The frustum of the current view, empty edge tables, the rasteriser's records from the first.
+void BeginRaceDrawing();
 // Instances every listed mesh and enters its polygons into the edge tables.
 void EnterDrawList();
-// The speed and health bars, appended to the span list.
+// The speed and health bars, appended to the span list (after ScanEdges).
 void AddRaceBars();
+// Writes the spans into surface between the platform's begin and end of direct access; nothing
+// when there is no surface or it is not the 8-bit one (a race that ended this pass switched).
+void DrawRaceSpans(DrawingSurface* surface);

@@ -4,9 +4,12 @@
 
 #include <cstring>
 
-#include "app/Drawing.h"
 #include "platform/Platform.h"
 #include "render/Rasteriser.h"
+
+const uint8_t* backgroundPixels = nullptr;
+int32_t backgroundRowBytes = 0;
+const uint8_t* textureSlots[textureSlotCount] = {};
 
 namespace {
 

@@ -1,35 +1,33 @@
 // The race: its start on a level, and the events judged after every move of the player's
 // vehicle (destruction, finish, height limits, contact with opponents and walls), which end the
-// race by switching to a result screen.
+// race with a result screen. The screen, the display mode and the sounds they ask for are
+// reported as race effects, in order, for the game to apply.
 #include "sim/Race.h"
 
 #include <cmath>
 
-#include "app/Screens.h"
-#include "app/Sound.h"
-#include "app/Startup.h"
 #include "content/TrackTable.h"
-#include "platform/Platform.h"
 #include "sim/Camera.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/RaceEffects.h"
 
 // Opponents that have reached the finish line in this race; StartRace sets it to 0, each
 // finishing opponent raises it by one.
 int32_t finishedCount;
 
+int32_t chosenVehicle = 0;
+int32_t levelNumber = 1;
+
 namespace {
 
-constexpr int resultScreenBits = 16;     // result screens are 16-bit pictures, full screen
-constexpr int fullScreen = 0;
 constexpr double highestEye = 70;        // eye height above the floor is held in [1, 70]
 constexpr double lowestEye = 1;
 constexpr double contactReach = 20;
 constexpr double crashDamage = 13;       // hit points of a crash at the vehicle's full speed
 constexpr double squareHalf = 20;        // the vehicle's square is 40 by 40
 constexpr double lookAhead = 5;          // a wall crash also needs the square this far ahead
-constexpr uint32_t cueFlags = soundAsync | soundNoWait;
 
 // Hit points of a crash on a move of this distance: 13 at full speed, also when reversing.
 double CrashDamage(double distance)
@@ -45,10 +43,9 @@ void TakeMoveBack(const Vec3& direction, double distance)
     UpdateCamera();
 }
 
-void EndRace(ScreenState state)
+void EndRace(RaceEnd end)
 {
-    screenState = state;
-    menuIndex = 0;
+    AddRaceEffect(effectEndRace, end);
 }
 
 // The finish line is the centre line of the end piece, judged once the origin has moved onto
@@ -59,18 +56,18 @@ void CheckFinish()
     if (!onEndPiece || player.originSegment != player.segment || player.position.z < 0) {
         return;
     }
-    SwitchDisplayMode(resultScreenBits, fullScreen);
+    AddRaceEffect(effectResultMode);
     if (finishedCount == 0 && levelNumber >= lastLevel) {
-        EndRace(Winner);
-        StopSound();
+        EndRace(raceGameWon);
+        AddRaceEffect(effectStopSound);
     } else if (finishedCount == 0) {
-        EndRace(NextLevel);
-        StopSound();
-        PlaySound("WAVE\\NEXT.WAV", cueFlags);
+        EndRace(raceLevelWon);
+        AddRaceEffect(effectStopSound);
+        AddRaceEffect(effectPlayCue, cueNext);
     } else {
-        EndRace(NotGood);
-        StopSound();
-        PlaySound("WAVE\\SLOW.WAV", soundAsync);
+        EndRace(raceBeaten);
+        AddRaceEffect(effectStopSound);
+        AddRaceEffect(effectPlayCue, cueSlow);
     }
 }
 
@@ -100,11 +97,19 @@ void CheckWalls(const Vec3& direction, double distance)
     }
     TakeMoveBack(direction, distance);
     player.health -= CrashDamage(distance);
-    PlaySound("WAVE\\CRASH.WAV", cueFlags);
+    AddRaceEffect(effectPlayCue, cueCrash);
     player.speed = 0;
 }
 
 }  // namespace
+
+int LoadLevelMap(int level)
+{
+    player.health = static_cast<double>(vehicleTable[player.vehicle].initialHealth);
+    const int result = ReadLevelMap(level);
+    PlaceOpponents();
+    return result;
+}
 
 void StartRace(int level)
 {
@@ -119,8 +124,8 @@ void StartRace(int level)
     finishedCount = 0;
     player.vehicle = chosenVehicle;
     LoadLevelMap(level);
-    StopSound();
-    PlayBackgroundLoop(level - 1);
+    AddRaceEffect(effectStopSound);
+    AddRaceEffect(effectPlayLoop, level - 1);
 }
 
 // Judged afresh on every call, in a fixed order; none ends the call early. Destruction and the
@@ -131,9 +136,9 @@ void CheckRaceEvents(const Vec3& direction, double distance)
     const GridVec point = PlayerGridPoint();
 
     if (player.health <= 0) {
-        SwitchDisplayMode(resultScreenBits, fullScreen);
-        EndRace(Loser);
-        PlaySound("WAVE\\DEATH.WAV", soundAsync);
+        AddRaceEffect(effectResultMode);
+        EndRace(raceDestroyed);
+        AddRaceEffect(effectPlayCue, cueDeath);
     }
 
     CheckFinish();
@@ -157,7 +162,7 @@ void CheckRaceEvents(const Vec3& direction, double distance)
             player.health -= damage;
             opponent.health = float(opponent.health - damage);
             player.speed = 0;
-            PlaySound("WAVE\\CRASH.WAV", cueFlags);
+            AddRaceEffect(effectPlayCue, cueCrash);
         }
     }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ContentStartup.h"
+#include "app/MouseSetup.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"

@@ -7,6 +7,7 @@
 #include "content/TrackTable.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Race.h"
 #include "tests/ContentFiles.h"
 
 namespace {

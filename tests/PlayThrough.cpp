@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
+#include "app/MouseSetup.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -24,6 +25,7 @@
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceStep.h"
 
 namespace {
 
@@ -59,12 +61,13 @@ int EndSegment()
     return trackTableSize;
 }
 
-// The simulation half of a race frame, in the frame's order: the player, then the opponents;
-// the frame reads the mouse while it draws, which puts the cursor back to the centre.
+// The simulation half of a race frame, in the frame's order: the game's step (the player, then
+// the opponents), the effects it reported; the frame reads the mouse while it draws, which puts
+// the cursor back to the centre.
 void RaceSimulationStep()
 {
-    UpdatePlayer();
-    for (int i = 0; i < opponentTotal; ++i) UpdateOpponent(i);
+    RaceStep();
+    ApplyRaceEffects();
     CollectMouseMotion();
 }
 
@@ -82,6 +85,7 @@ RaceResult RunRace(int level, int vehicle, uint32_t seed)
     screenState = Race;
     menuIndex = 0;
     StartRace(level);
+    ApplyRaceEffects();
     SeedRandom(seed);
     ClearRecording();
     const int passLimit = passesPerSegment * EndSegment();

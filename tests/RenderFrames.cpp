@@ -17,6 +17,7 @@
 #include "render/Preview.h"
 #include "render/RaceFrame.h"
 #include "render/Spans.h"
+#include "sim/PreviewView.h"
 
 // Counting allocator: every operator new of the program passes here.
 namespace {

@@ -17,6 +17,7 @@
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceEffects.h"
 
 constexpr int straightType = 2;     // the straight along z
 constexpr int straightGraph = 3;    // its graph travelled toward +z; the end piece's too
@@ -130,6 +131,7 @@ protected:
     void SetUp() override
     {
         ResetRecordingPlatform();
+        ClearRaceEffects();
         FillVehicleTable();
         ClearGraphs();
         openGraph.count = 0;

@@ -163,6 +163,7 @@ TEST_F(OpponentTest, PushOverTheFinishLineEndsTheRace)
     player.position = {-20, 20 - 80.0, -10};
     Opponent& o = Put(0, end, {-20, -30, 20}, Node(end, -20, 300, 20), {0, 1, 0}, 10, 20);
     UpdateOpponent(0);
+    ApplyRaceEffects();
     EXPECT_DOUBLE_EQ(player.position.z, 0);
     EXPECT_DOUBLE_EQ(player.health, 100 - 6.5);
     EXPECT_EQ(screenState, NextLevel);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ContentStartup.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -112,6 +113,7 @@ TEST_P(OpponentsRace, EveryOpponentFinishesAndTheyTakePlacesOneToSix)
                 ASSERT_LE(o.segment, end) << Describe(o);
                 placed += o.place > 0 ? 1 : 0;
             }
+            ApplyRaceEffects();
             ASSERT_EQ(screenState, Race) << "pass " << pass;
         }
 

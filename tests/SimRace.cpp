@@ -63,6 +63,7 @@ TEST_F(RaceTest, EndingsSetTheScreenTheModeAndTheSound)
         menuIndex = 2;
         ClearRecording();
         CheckRaceEvents(ahead, 0);
+        ApplyRaceEffects();
         EXPECT_EQ(screenState, c.state) << c.what;
         EXPECT_EQ(menuIndex, c.state == Race ? 2 : 0) << c.what;
         EXPECT_EQ(RecordedEffects(), c.effects) << c.what;
@@ -77,9 +78,11 @@ TEST_F(RaceTest, FinishWaitsForTheOriginOnTheEndPiece)
     player.originSegment = endSegment - 1;
     player.position = {0, -10, 640 + 5};
     CheckRaceEvents(ahead, 0);
+    ApplyRaceEffects();
     EXPECT_EQ(screenState, Race);
 
     UpdatePlayer();   // speed 0: the camera moves the origin, then the events run
+    ApplyRaceEffects();
     EXPECT_EQ(player.originSegment, endSegment);
     EXPECT_DOUBLE_EQ(player.position.z, 5);
     EXPECT_EQ(screenState, NextLevel);
@@ -88,6 +91,7 @@ TEST_F(RaceTest, FinishWaitsForTheOriginOnTheEndPiece)
     OnFinishLine();
     player.position.z = -0.5;
     CheckRaceEvents(ahead, 0);
+    ApplyRaceEffects();
     EXPECT_EQ(screenState, Race);
 }
 
@@ -133,6 +137,7 @@ TEST_F(RaceTest, MoveIntoOpponentsIsTakenBackAndCostsBoth)
         }
         ClearRecording();
         UpdatePlayer();
+        ApplyRaceEffects();
         EXPECT_DOUBLE_EQ(player.position.z, c.zAfter) << c.what;
         EXPECT_DOUBLE_EQ(player.health, 100 - c.contacts * c.damage) << c.what;
         EXPECT_FLOAT_EQ(opponents[0].health, float(100 - c.damage)) << c.what;
@@ -192,6 +197,7 @@ TEST_F(WallTest, CrashNeedsTheSquareAndTheSquareAheadInTheWall)
         player.speed = c.distance;
         ClearRecording();
         CheckRaceEvents(c.direction, c.distance);
+        ApplyRaceEffects();
         const double damage = c.crash ? std::fabs(c.distance) * 13 / vehicleTable[c.vehicle].maxSpeed : 0;
         EXPECT_DOUBLE_EQ(player.position.z, c.zAfter) << c.what;
         EXPECT_NEAR(player.health, vehicleTable[c.vehicle].initialHealth - damage, 1e-9) << c.what;
@@ -212,10 +218,12 @@ TEST_F(WallTest, CrashDestroysAtTheNextCall)
     player.health = 5;
     player.position = {0, -60, 75};
     CheckRaceEvents(ahead, 32);
+    ApplyRaceEffects();
     EXPECT_DOUBLE_EQ(player.health, -8);
     EXPECT_EQ(screenState, Race);
     ClearRecording();
     CheckRaceEvents(ahead, 0);
+    ApplyRaceEffects();
     EXPECT_EQ(screenState, Loser);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "sound WAVE\\DEATH.WAV 1"}));
 }
@@ -261,6 +269,7 @@ TEST_F(StartRaceTest, ResetsThePlayerLoadsTheLevelAndStartsItsLoop)
     ClearRecording();
 
     StartRace(3);
+    ApplyRaceEffects();
 
     EXPECT_EQ(player.heading, 0);
     EXPECT_EQ(player.pitch, 0);

@@ -7,7 +7,9 @@
 // It is the game's code on the SDL platform with a different shell: the same content start-up,
 // race, autopilot and race frame. The run settings work as in the game (VELMORA_SEED,
 // VELMORA_CAPTURE, VELMORA_FRAMES, ...); the game itself starts it without them.
+#include "app/ContentStartup.h"
 #include "app/Drawing.h"
+#include "app/MouseSetup.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"

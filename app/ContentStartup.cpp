@@ -1,0 +1,77 @@
+// The content start-up of the game and its release at shutdown (see ContentStartup.h).
+#include "app/ContentStartup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MouseSetup.h"
+#include "app/Startup.h"
+#include "content/MeshCatalogue.h"
+#include "content/TrackTable.h"
+#include "content/Waypoints.h"
+#include "platform/Platform.h"
+#include "render/Pipeline.h"
+#include "render/RaceFrame.h"
+#include "sim/Camera.h"
+#include "sim/Navigation.h"
+#include "sim/Player.h"
+#include "sim/Race.h"
+
+namespace {
+
+constexpr int fatalTextCapacity = 128;
+
+uint32_t RandomSeed()
+{
+    const char* setting = RunSetting("VELMORA_SEED");
+    if (setting != nullptr) {
+        char* end = nullptr;
+        const unsigned long long seed = std::strtoull(setting, &end, 10);
+        if (end != setting && *end == '\0') {
+            return static_cast<uint32_t>(seed);
+        }
+        std::fprintf(stderr, "velmora: VELMORA_SEED=%s is not a number; seeding from the time\n",
+                     setting);
+    }
+    return static_cast<uint32_t>(CurrentTimeSeconds());
+}
+
+}  // namespace
+
+void LoadContent()
+{
+    mouseState.centreX = screenWidth / 2;
+    mouseState.centreY = screenHeight / 2;
+    // The game's arithmetic is double throughout; no stored value depends on the precision,
+    // and DegreeIndex rounds its own products to single precision.
+    player.roll = 0;
+    player.pitch = 0;
+    player.heading = 0;
+    player.speed = 0;
+    player.position = {0, 0, 0};
+    SetViewConstants(screenWidth, screenHeight);
+    finishedCount = 0;
+    SeedRandom(RandomSeed());
+
+    const int failures = LoadCatalogueMeshes();
+    if (failures != 0) {
+        char text[fatalTextCapacity];
+        std::snprintf(text, sizeof text, "velmora: %d of the game's meshes could not be loaded",
+                      failures);
+        FatalError(text);
+    }
+
+    FillVehicleTable();
+    LoadWaypointGraphs();   // a missing graph leaves it empty; the game runs on
+    ResetDrawList();
+    player.segment = startSegment;
+    player.originSegment = startSegment;
+    AllocateWorkBuffers();
+    SetUpMouse();
+}
+
+void FreeContent()
+{
+    FreeTrackMeshes();
+    FreeWorkBuffers();
+}

@@ -1,0 +1,11 @@
+// The content start-up of the game: the view constants, the random seed, every mesh, the
+// vehicle table, the waypoint graphs, the renderer's working buffers and the mouse, in that
+// order; and their release at shutdown.
+#pragma once
+
+// Loads and sets up everything above. Ends the process through FatalError (status 1) when a
+// mesh cannot be loaded, after all were tried.
+void LoadContent();
+
+// Frees the track meshes, the beam and the working buffers (shutdown).
+void FreeContent();
