@@ -9,13 +9,13 @@ if(TARGET velmora-trackcheck AND TARGET velmora-trackgen)
             -P ${CMAKE_SOURCE_DIR}/tools/trackgen/RerunCompare.cmake)
 
   add_executable(TrackGenerator ${CMAKE_CURRENT_SOURCE_DIR}/trackgen/TrackGenerator.cpp)
-  target_link_libraries(TrackGenerator PRIVATE velmora_trackgen_lib velmora_core
+  target_link_libraries(TrackGenerator PRIVATE velmora_trackgen_lib ${VELMORA_GAME_LIBRARIES}
     velmora_platform_recording GTest::gtest GTest::gtest_main)
   gtest_discover_tests(TrackGenerator DISCOVERY_TIMEOUT 60)
 
   # The opponents race every level on the generated data with the game's own simulation.
   add_executable(TrackRace ${CMAKE_CURRENT_SOURCE_DIR}/trackgen/TrackRace.cpp)
-  target_link_libraries(TrackRace PRIVATE velmora_core velmora_platform_recording
+  target_link_libraries(TrackRace PRIVATE ${VELMORA_GAME_LIBRARIES} velmora_platform_recording
     GTest::gtest GTest::gtest_main)
   target_compile_definitions(TrackRace PRIVATE VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
   gtest_discover_tests(TrackRace DISCOVERY_TIMEOUT 60)
