@@ -17,7 +17,7 @@ struct Mat3 {
 
 constexpr int degreeTableSize = 361;            // whole degrees 0..360; entry 360 repeats 0
 extern const float sinTable[degreeTableSize];   // single-precision sine by whole degree
-extern const float cosTable[degreeTableSize];   // single-precision cosine by whole degree
+extern const float (&cosTable)[degreeTableSize];   // single-precision cosine by whole degree
 
 double Dot(const Vec3& a, const Vec3& b);
 Vec3 Cross(const Vec3& a, const Vec3& b);
