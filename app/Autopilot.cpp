@@ -13,14 +13,14 @@ int32_t autopilotEnabled = 0;
 namespace {
 
 // The screen and page the autopilot last saw, and for how many passes running.
-ScreenState watchedScreen = Startup;
+ScreenState watchedScreen = screenStartup;
 int32_t watchedPage = 0;
 int32_t passesOnScreen = 0;
 
 // The screens the autopilot takes: the next level and the first winner picture.
 bool TakesScreen()
 {
-    return screenState == NextLevel || (screenState == Winner && menuIndex == 0);
+    return screenState == screenNextLevel || (screenState == screenWinner && menuIndex == 0);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void RunAutopilotPass()
         passesOnScreen = 0;
     }
     ++passesOnScreen;
-    if (screenState == Race) {
+    if (screenState == screenRace) {
         DriveAutopilot();
         return;
     }

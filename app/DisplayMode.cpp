@@ -16,8 +16,8 @@ constexpr int systemMemoryBackBuffer = 1;
 
 }  // namespace
 
-// Steps 1 and 2 of a mode change: the first 640 x 480 mode of this depth into the one record
-// (left as it was when there is none), and its size into the screen globals.
+// The first half of a mode change: finds the first 640 x 480 mode of this depth into the one
+// record (left as it was when there is none) and copies its size into the screen globals.
 void FindScreenMode(int bitsPerPixel)
 {
     FindDisplayMode(&modeRecord, displayWidth, displayHeight, bitsPerPixel);
@@ -26,8 +26,8 @@ void FindScreenMode(int bitsPerPixel)
     screenBits = modeRecord.bitsPerPixel;
 }
 
-// Step 3: two pages and a back buffer in system memory, which the platform copies to the
-// display at each flip.
+// The second half of a mode change: sets the found mode with two pages and a back buffer in
+// system memory, which the platform copies to the display at each flip.
 int SetScreenMode(int windowed)
 {
     return SetDisplayMode(&modeRecord, windowed, displayPages, systemMemoryBackBuffer);

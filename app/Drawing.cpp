@@ -55,14 +55,14 @@ const Picture* MenuPicture(int entry)
 const Picture* ScreenPicture()
 {
     switch (screenState) {
-        case Startup: return pictures[pictureStartup];
-        case MovieLaunch: return pictures[pictureMain1];
-        case MainMenu: return movieActive == 0 ? MenuPicture(menuIndex) : nullptr;
-        case NotGood: return pictures[pictureNotGood];
-        case Winner: return pictures[menuIndex % 2 == 0 ? pictureWinner : picturePreis];
-        case NextLevel: return pictures[pictureNextLevel];
-        case Loser: return pictures[pictureLoser];
-        case ExitScreen: return pictures[pictureExit];
+        case screenStartup: return pictures[pictureStartup];
+        case screenMovieLaunch: return pictures[pictureMain1];
+        case screenMainMenu: return movieActive == 0 ? MenuPicture(menuIndex) : nullptr;
+        case screenNotGood: return pictures[pictureNotGood];
+        case screenWinner: return pictures[menuIndex % 2 == 0 ? pictureWinner : picturePreis];
+        case screenNextLevel: return pictures[pictureNextLevel];
+        case screenLoser: return pictures[pictureLoser];
+        case screenExit: return pictures[pictureExit];
         default: return nullptr;
     }
 }
@@ -101,9 +101,9 @@ void PreviewFrame()
 // one the pass began with: a race that ends in this pass still finishes its frame.
 void DrawFrame()
 {
-    if (screenState == VehicleSelect) {
+    if (screenState == screenVehicleSelect) {
         PreviewFrame();
-    } else if (screenState == Race) {
+    } else if (screenState == screenRace) {
         RaceFrame();
     } else {
         const Picture* picture = ScreenPicture();

@@ -10,7 +10,7 @@
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
 
-ScreenState screenState = Startup;
+ScreenState screenState = screenStartup;
 int32_t menuIndex = 0;
 int32_t movieActive = 0;
 
@@ -23,7 +23,7 @@ constexpr const char* movieProgram = "MOVIE.EXE";
 constexpr int showWindow = 5;        // the show command handed to the movie program
 
 // The result screen of each way a race ends, by RaceEnd.
-constexpr ScreenState resultScreens[] = {Loser, NotGood, NextLevel, Winner};
+constexpr ScreenState resultScreens[] = {screenLoser, screenNotGood, screenNextLevel, screenWinner};
 
 void EnterScreen(ScreenState state)
 {
@@ -46,7 +46,7 @@ void StepForward(int count)
 // From a result screen back to the menu, which is silent until the next cue.
 void ReturnToMenu()
 {
-    EnterScreen(MainMenu);
+    EnterScreen(screenMainMenu);
     StopSound();
     PlayBackgroundLoop(menuLoopSlot);
 }
@@ -54,7 +54,7 @@ void ReturnToMenu()
 void ChooseMenuEntry()
 {
     if (menuIndex == menuStart) {
-        EnterScreen(VehicleSelect);
+        EnterScreen(screenVehicleSelect);
         SwitchDisplayMode(indexedBits, displayFullScreen);
         UsePicturePalette(pictures[pictureTexturesB]);
         SetRenderSources(pictures[pictureChoose], pictures[pictureTexturesB]);
@@ -62,11 +62,11 @@ void ChooseMenuEntry()
     } else if (menuIndex == menuMovie) {
         // The game becomes a window on the desktop so the movie program can be seen.
         SwitchDisplayMode(pictureBits, displayWindowed);
-        EnterScreen(MovieLaunch);
+        EnterScreen(screenMovieLaunch);
         StopSound();
         movieActive = 1;
     } else if (menuIndex == menuExit) {
-        EnterScreen(ExitScreen);
+        EnterScreen(screenExit);
     }
 }
 
@@ -74,7 +74,7 @@ void MainMenuKey(int scanCode)
 {
     if (movieActive != 0) return;   // the movie is away: the menu is not shown
     switch (scanCode) {
-        case scanEsc: EnterScreen(ExitScreen); break;
+        case scanEsc: EnterScreen(screenExit); break;
         case scanEnter: ChooseMenuEntry(); break;
         case scanUp: StepBack(menuEntryCount); break;
         case scanDown: StepForward(menuEntryCount); break;
@@ -88,7 +88,7 @@ void StartFirstLevel()
     chosenVehicle = menuIndex;
     UsePicturePalette(pictures[pictureTexturesB]);
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
-    EnterScreen(Race);
+    EnterScreen(screenRace);
     levelNumber = 1;
     StartRace(levelNumber);
     ApplyRaceEffects();
@@ -100,7 +100,7 @@ void VehicleSelectKey(int scanCode)
     switch (scanCode) {
         case scanEsc:
             SwitchDisplayMode(pictureBits, displayFullScreen);
-            EnterScreen(MainMenu);
+            EnterScreen(screenMainMenu);
             PlayBackgroundLoop(menuLoopSlot);
             break;
         case scanEnter: StartFirstLevel(); break;
@@ -128,7 +128,7 @@ void StartNextLevel()
     SwitchDisplayMode(indexedBits, displayFullScreen);
     UsePicturePalette(pictures[pictureTexturesB]);
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
-    EnterScreen(Race);
+    EnterScreen(screenRace);
     StartRace(levelNumber);
     ApplyRaceEffects();
     StopSound();
@@ -148,7 +148,7 @@ void RaceKey(int scanCode)
 {
     if (scanCode != scanEsc) return;
     SwitchDisplayMode(pictureBits, displayFullScreen);
-    EnterScreen(MainMenu);
+    EnterScreen(screenMainMenu);
 }
 
 }  // namespace
@@ -158,27 +158,27 @@ void OnKeyDown(const Event* event)
     if (event == nullptr) return;
     int scanCode = static_cast<int>((event->message >> scanCodeShift) & scanCodeMask);
     switch (screenState) {
-        case Startup: EnterScreen(MainMenu); break;
-        case MainMenu: MainMenuKey(scanCode); break;
-        case VehicleSelect: VehicleSelectKey(scanCode); break;
-        case NotGood:
-        case Loser: ReturnToMenu(); break;
-        case Winner: WinnerKey(); break;
-        case NextLevel: StartNextLevel(); break;
-        case ExitScreen: LeaveGame(); break;
-        case Race: RaceKey(scanCode); break;
+        case screenStartup: EnterScreen(screenMainMenu); break;
+        case screenMainMenu: MainMenuKey(scanCode); break;
+        case screenVehicleSelect: VehicleSelectKey(scanCode); break;
+        case screenNotGood:
+        case screenLoser: ReturnToMenu(); break;
+        case screenWinner: WinnerKey(); break;
+        case screenNextLevel: StartNextLevel(); break;
+        case screenExit: LeaveGame(); break;
+        case screenRace: RaceKey(scanCode); break;
         default: break;   // MovieLaunch and the unused state take no keys
     }
 }
 
 void GameLogic()
 {
-    if (screenState == MovieLaunch) {
+    if (screenState == screenMovieLaunch) {
         // Started without waiting and without looking at the result: when the program is
         // missing the game stays a window in the menu until the player activates it again.
         StartProgram(movieProgram, showWindow);
-        EnterScreen(MainMenu);
-    } else if (screenState == Race) {
+        EnterScreen(screenMainMenu);
+    } else if (screenState == screenRace) {
         ApplyDrivingKeys();
     }
 }

@@ -9,17 +9,17 @@
 struct Event;
 
 enum ScreenState : int32_t {
-    Startup = 0,
-    MovieLaunch = 1,
-    MainMenu = 2,
-    VehicleSelect = 3,
-    Unused4 = 4,          // no transition enters it
-    NotGood = 5,
-    Winner = 6,
-    NextLevel = 7,
-    Loser = 8,
-    ExitScreen = 9,
-    Race = 10,
+    screenStartup = 0,
+    screenMovieLaunch = 1,
+    screenMainMenu = 2,
+    screenVehicleSelect = 3,
+    screenUnused4 = 4,          // no transition enters it
+    screenNotGood = 5,
+    screenWinner = 6,
+    screenNextLevel = 7,
+    screenLoser = 8,
+    screenExit = 9,
+    screenRace = 10,
 };
 
 extern ScreenState screenState;

@@ -65,7 +65,7 @@ void LoadPictures()
 void StartUp(int argc, char** argv)
 {
     ParseOptions(argc < maxArguments ? argc : maxArguments, argv);
-    screenState = Startup;
+    screenState = screenStartup;
     menuIndex = 0;
     chosenVehicle = 0;
     SetDriverOptions(&driverOptions);

@@ -154,7 +154,7 @@ double AngleBetween(double angle)
 int FindEndSegment()
 {
     for (int s = startSegment; s < trackTableSize; ++s) {
-        const int type = TrackTable[s].type;
+        const int type = trackTable[s].type;
         if (type == endPieceType) return s;
         if (type == guardType) return -1;
     }
@@ -170,8 +170,8 @@ int LocateCell(int segment, double x, double z)
     const int candidates[] = {segment, segment + 1, segment - 1};
     for (int s : candidates) {
         if (!OnTrack(s)) continue;
-        const double dx = x - TrackTable[s].x;
-        const double dz = z - TrackTable[s].z;
+        const double dx = x - trackTable[s].x;
+        const double dz = z - trackTable[s].z;
         if (std::fabs(dx) >= pieceHalf || std::fabs(dz) >= pieceHalf) continue;
         const int column = int(std::floor((dx + pieceHalf) / cellSize));
         const int row = int(std::floor((dz + pieceHalf) / cellSize));
@@ -276,7 +276,7 @@ double StepCost(double length, int to)
 bool IsGoal(int cell)
 {
     return SegmentOf(cell) == plannedEndSegment &&
-           CellZ(cell) - TrackTable[plannedEndSegment].z >= finishBeyond;
+           CellZ(cell) - trackTable[plannedEndSegment].z >= finishBeyond;
 }
 
 // Relaxes the eight neighbours of cell. A diagonal step needs both cells beside it free, so
@@ -315,7 +315,7 @@ int SearchWay()
         heapSlot[cell] = -1;
     }
     heapCount = 0;
-    const TrackSegment& startPiece = TrackTable[startSegment];
+    const TrackSegment& startPiece = trackTable[startSegment];
     const int start = LocateCell(startSegment, startPiece.x, startPiece.z);
     if (!IsFree(start)) return noCell;
     wayCost[start] = 0;
@@ -423,7 +423,7 @@ bool RaceJustStarted()
 bool LineMatchesRace()
 {
     return plannedVehicle == player.vehicle &&
-           std::memcmp(plannedTrack, TrackTable, sizeof plannedTrack) == 0;
+           std::memcmp(plannedTrack, trackTable, sizeof plannedTrack) == 0;
 }
 
 // The point of the line nearest to (x, z), looked for on the player's segment and its two
@@ -715,7 +715,7 @@ void HoldKey(int scanCode, bool down) { SetVirtualKey(scanCode, down ? 1 : 0); }
 
 void PlanAutopilotLine()
 {
-    std::memcpy(plannedTrack, TrackTable, sizeof plannedTrack);
+    std::memcpy(plannedTrack, trackTable, sizeof plannedTrack);
     plannedVehicle = player.vehicle;
     plannedEndSegment = FindEndSegment();
     autopilotPointCount = 0;

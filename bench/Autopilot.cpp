@@ -26,7 +26,7 @@ bool StartLongestLevel()
     player = PlayerState{};
     chosenVehicle = vehicleCount - 1;
     levelNumber = longestLevel;
-    screenState = Race;
+    screenState = screenRace;
     StartRace(longestLevel);
     return true;
 }
@@ -50,7 +50,7 @@ void BM_AutopilotPass(benchmark::State& state)
         state.SkipWithError("no generated data");
         return;
     }
-    for (int pass = 0; pass < passesIntoTheRace && screenState == Race; ++pass) {
+    for (int pass = 0; pass < passesIntoTheRace && screenState == screenRace; ++pass) {
         DriveAutopilot();
         ApplyDrivingKeys();
         UpdatePlayer();

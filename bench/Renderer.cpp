@@ -173,12 +173,12 @@ void BuildStandInContent()
         meshCatalogue.opponentW[i] = StandInPart(6, -10, 1 + i % 4);
         meshCatalogue.opponentA[i] = StandInPart(4, 10, 2);
     }
-    for (TrackSegment& segment : TrackTable) {
+    for (TrackSegment& segment : trackTable) {
         segment = TrackSegment{guardType, -1, {0, 0, 0}, {0, 0, 0}, 0, 0, 0};
     }
     for (int k = startSegment; k <= 12; ++k) {
         int type = k == startSegment ? startPieceType : (k == 12 ? endPieceType : 2);
-        TrackTable[k] = {type, 3, {0, 0, k == 12 ? 0.0 : 1.0}, {0, 0, -1}, 0, 0,
+        trackTable[k] = {type, 3, {0, 0, k == 12 ? 0.0 : 1.0}, {0, 0, -1}, 0, 0,
                          trackSquare * (k - startSegment)};
     }
     for (int i = 0; i < opponentTotal; ++i) {
@@ -231,7 +231,7 @@ void AddPose(int segment, double heading)
     player.heading = heading;
     player.pitch = player.roll = 0;
     UpdateCamera();
-    for (DrawEntry& entry : DrawList) {
+    for (DrawEntry& entry : drawList) {
         entry.entryOpponent = -1;
     }
     AppendBeamEntry();
@@ -242,7 +242,7 @@ void AddPose(int segment, double heading)
     pose.player = player;
     pose.view = viewOrientation;
     pose.origin = viewOrigin;
-    std::memcpy(pose.list, DrawList, sizeof DrawList);
+    std::memcpy(pose.list, drawList, sizeof drawList);
     pose.count = drawCount;
     pose.firstVisible = firstVisibleSegment;
     std::memcpy(pose.rivals, opponents, sizeof opponents);
@@ -259,19 +259,19 @@ bool IsCurve(int type)
 void BuildPoses()
 {
     int straight = startSegment + 3, curve = -1;
-    for (int k = startSegment + 1; k < trackTableSize && TrackTable[k].type != guardType; ++k) {
-        if (IsCurve(TrackTable[k].type) && curve < 0) {
+    for (int k = startSegment + 1; k < trackTableSize && trackTable[k].type != guardType; ++k) {
+        if (IsCurve(trackTable[k].type) && curve < 0) {
             curve = k;
         }
     }
-    if (TrackTable[straight].type == guardType || IsCurve(TrackTable[straight].type)) {
+    if (trackTable[straight].type == guardType || IsCurve(trackTable[straight].type)) {
         straight = startSegment + 1;
     }
-    AddPose(startSegment, HeadingAlong(TrackTable[startSegment].nextDir));
-    double along = HeadingAlong(TrackTable[straight].nextDir);
+    AddPose(startSegment, HeadingAlong(trackTable[startSegment].nextDir));
+    double along = HeadingAlong(trackTable[straight].nextDir);
     AddPose(straight, along);
     if (curve >= 0) {
-        const Vec3& in = TrackTable[curve].prevDir;
+        const Vec3& in = trackTable[curve].prevDir;
         AddPose(curve, HeadingAlong({-in.x, -in.y, -in.z}) + 0.4);
     } else {
         AddPose(straight, along + 0.5);
@@ -300,7 +300,7 @@ void RestorePose(const Pose& pose)
     player = pose.player;
     viewOrientation = pose.view;
     viewOrigin = pose.origin;
-    std::memcpy(DrawList, pose.list, sizeof DrawList);
+    std::memcpy(drawList, pose.list, sizeof drawList);
     drawCount = pose.count;
     firstVisibleSegment = pose.firstVisible;
     std::memcpy(opponents, pose.rivals, sizeof opponents);

@@ -9,17 +9,16 @@
 
 #include "content/TokenReader.h"
 
-TrackSegment TrackTable[trackTableSize];
+TrackSegment trackTable[trackTableSize];
 
-const int32_t pieceCodeType[36] = {4,  4,  20, 2,  12, 13, 5,  15, 1,  14, 11, 6,
-                                   3,  16, 19, 2,  1,  13, 5,  14, 11, 12, 6,  3,
-                                   8,  9,  10, 7,  9,  10, 7,  8,  16, 19, 20, 15};
+const int32_t pieceCodeType[maxPieceCode] = {4,  4,  20, 2,  12, 13, 5,  15, 1,  14, 11, 6,
+                                             3,  16, 19, 2,  1,  13, 5,  14, 11, 12, 6,  3,
+                                             8,  9,  10, 7,  9,  10, 7,  8,  16, 19, 20, 15};
 
 namespace {
 
 constexpr int levelTerminator = -1;
 constexpr int directionCount = 4;       // direction codes 1..4
-constexpr int pieceCodeCount = 36;      // piece codes 1..36
 constexpr int startGraph = 36;
 constexpr int endGraph = 3;
 constexpr int guardGraph = -1;
@@ -78,7 +77,7 @@ bool ReadLevelFile(TokenReader* reader, const char* fileName, LevelFile* level)
             return false;
         }
         const int pieceCode = TokenInt(reader->token);
-        if (pieceCode < 1 || pieceCode > pieceCodeCount) {
+        if (pieceCode < 1 || pieceCode > maxPieceCode) {
             ReportRefusal(fileName, "entry %d: piece code %d outside 1 to 36", level->count + 1,
                           pieceCode);
             return false;
@@ -98,8 +97,8 @@ void BuildTrack(const LevelFile& level)
         ++p;
         x += static_cast<int>(step.x) * trackSquare;
         z += static_cast<int>(step.z) * trackSquare;
-        TrackTable[p - 1].nextDir = step;
-        TrackSegment& segment = TrackTable[p];
+        trackTable[p - 1].nextDir = step;
+        TrackSegment& segment = trackTable[p];
         segment.prevDir = Negated(step);
         segment.x = x;
         segment.y = 0;
@@ -108,10 +107,10 @@ void BuildTrack(const LevelFile& level)
         segment.type = pieceCodeType[entry.pieceCode - 1];
     }
     // The end piece always lies one square toward +z, so the last piece must lead there.
-    TrackTable[p].nextDir = towardPlusZ;
-    TrackTable[p + 1] = Segment(endPieceType, endGraph, zeroDir, towardMinusZ, x, z + trackSquare);
-    TrackTable[p + 2] = Segment(guardType, guardGraph, zeroDir, zeroDir, 0, 0);
-    TrackTable[p + 3] = Segment(guardType, guardGraph, zeroDir, zeroDir, 0, 0);
+    trackTable[p].nextDir = towardPlusZ;
+    trackTable[p + 1] = Segment(endPieceType, endGraph, zeroDir, towardMinusZ, x, z + trackSquare);
+    trackTable[p + 2] = Segment(guardType, guardGraph, zeroDir, zeroDir, 0, 0);
+    trackTable[p + 3] = Segment(guardType, guardGraph, zeroDir, zeroDir, 0, 0);
 }
 
 }  // namespace
@@ -121,9 +120,9 @@ int ReadLevelMap(int levelNumber)
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "levels\\levelmap%d.lvl", levelNumber);
 
-    TrackTable[0] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
-    TrackTable[1] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
-    TrackTable[startSegment] =
+    trackTable[0] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
+    trackTable[1] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
+    trackTable[startSegment] =
         Segment(startPieceType, startGraph, towardPlusZ, towardMinusZ, 0, 0);
 
     // A missing or refused file gives the level of no pieces: start, end, guards.

@@ -23,10 +23,11 @@ constexpr int guardType = 0;
 constexpr int trackSquare = 640;          // world units per track square
 
 // The level's segments, indexed by segment number; see ReadLevelMap for the layout.
-extern TrackSegment TrackTable[trackTableSize];
+extern TrackSegment trackTable[trackTableSize];
 
-// Piece code 1..36 -> segment type.
-extern const int32_t pieceCodeType[36];
+// Piece code 1..maxPieceCode -> segment type: pieceCodeType[code - 1].
+constexpr int maxPieceCode = 36;
+extern const int32_t pieceCodeType[maxPieceCode];
 
 // Builds TrackTable from "levels\levelmap<N>.lvl". Returns -1 when the file cannot be opened or
 // is refused; the table then holds a playable minimal level (start piece, end piece, guards).

@@ -21,19 +21,19 @@ bool IsPieceType(int type)
 void CheckTrackTable()
 {
     for (int i = 0; i < startSegment; ++i) {
-        FUZZ_CHECK(TrackTable[i].type == guardType && TrackTable[i].graphIndex == -1);
+        FUZZ_CHECK(trackTable[i].type == guardType && trackTable[i].graphIndex == -1);
     }
-    FUZZ_CHECK(TrackTable[startSegment].type == startPieceType);
+    FUZZ_CHECK(trackTable[startSegment].type == startPieceType);
     int p = startSegment + 1;
-    while (p < trackTableSize && TrackTable[p].type != endPieceType) {
-        FUZZ_CHECK(IsPieceType(TrackTable[p].type));
-        FUZZ_CHECK(TrackTable[p].graphIndex >= 0 && TrackTable[p].graphIndex < graphCount - 1);
-        FUZZ_CHECK(TrackTable[p].x % trackSquare == 0 && TrackTable[p].z % trackSquare == 0);
+    while (p < trackTableSize && trackTable[p].type != endPieceType) {
+        FUZZ_CHECK(IsPieceType(trackTable[p].type));
+        FUZZ_CHECK(trackTable[p].graphIndex >= 0 && trackTable[p].graphIndex < graphCount - 1);
+        FUZZ_CHECK(trackTable[p].x % trackSquare == 0 && trackTable[p].z % trackSquare == 0);
         ++p;
     }
     FUZZ_CHECK(p + 2 < trackTableSize);
-    FUZZ_CHECK(TrackTable[p + 1].type == guardType && TrackTable[p + 1].graphIndex == -1);
-    FUZZ_CHECK(TrackTable[p + 2].type == guardType && TrackTable[p + 2].graphIndex == -1);
+    FUZZ_CHECK(trackTable[p + 1].type == guardType && trackTable[p + 1].graphIndex == -1);
+    FUZZ_CHECK(trackTable[p + 2].type == guardType && trackTable[p + 2].graphIndex == -1);
 }
 
 }  // namespace

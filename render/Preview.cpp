@@ -36,7 +36,7 @@ void BuildPreviewSpans(int vehicle)
     ResetRasterAllocators();
     for (int e = 0; e < previewParts; ++e) {
         ResetEntryState();
-        const Mesh* mesh = DrawList[e].mesh;
+        const Mesh* mesh = drawList[e].mesh;
         OrientMesh(v, mesh);
         InstanceMesh(&workMesh, previewPlace);
         for (int k = 0; k < workMesh.polygonCount; ++k) {

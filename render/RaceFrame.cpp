@@ -97,7 +97,7 @@ void EnterEntry(const DrawEntry& entry)
     if (!WorkMeshReady() || !FitsWorkMesh(mesh) || !ValidSegment(entry.entrySegment)) {
         return;
     }
-    const TrackSegment& segment = TrackTable[entry.entrySegment];
+    const TrackSegment& segment = trackTable[entry.entrySegment];
     Vec3 offset = {static_cast<double>(int64_t{segment.x} - viewOrigin.x),
                    static_cast<double>(int64_t{segment.y} - viewOrigin.y),
                    static_cast<double>(int64_t{segment.z} - viewOrigin.z)};
@@ -214,7 +214,7 @@ void EnterDrawList()
 {
     int count = drawCount < drawListSize ? drawCount : drawListSize;
     for (int e = 0; e < count; ++e) {
-        EnterEntry(DrawList[e]);
+        EnterEntry(drawList[e]);
     }
 }
 

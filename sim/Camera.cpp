@@ -14,7 +14,7 @@ Mat3 viewOrientation;
 // Centre of the player's originSegment, set by UpdateCamera; (0, 0, 0) after a reset.
 IntVec3 viewOrigin;
 // Entries 0..11 are the track parts UpdateCamera chose; the race frame appends behind them.
-DrawEntry DrawList[drawListSize];
+DrawEntry drawList[drawListSize];
 // Valid entries of DrawList: 9 or 12 after UpdateCamera, 0 after a reset.
 int32_t drawCount;
 int32_t firstVisibleSegment;
@@ -40,13 +40,13 @@ bool InTable(int segment)
 
 void SetTrackEntry(int entry, const Mesh* set, int segment)
 {
-    const int type = InTable(segment) ? TrackTable[segment].type : guardType;
+    const int type = InTable(segment) ? trackTable[segment].type : guardType;
     if (InTable(segment) && type >= 0 && type < trackSlots) {
-        DrawList[entry].mesh = &set[type];
-        DrawList[entry].entrySegment = segment;
+        drawList[entry].mesh = &set[type];
+        drawList[entry].entrySegment = segment;
     } else {
-        DrawList[entry].mesh = EmptyMesh();
-        DrawList[entry].entrySegment = segment < 0 ? 0 : trackTableSize - 1;
+        drawList[entry].mesh = EmptyMesh();
+        drawList[entry].entrySegment = segment < 0 ? 0 : trackTableSize - 1;
     }
 }
 
@@ -55,11 +55,11 @@ void SetTrackEntry(int entry, const Mesh* set, int segment)
 void FillTrackEntries(int first, int fourth)
 {
     for (int entry = 0; entry < trackEntryCount; ++entry) {
-        DrawList[entry].mesh = EmptyMesh();
-        DrawList[entry].entrySegment = first;
+        drawList[entry].mesh = EmptyMesh();
+        drawList[entry].entrySegment = first;
         // Track parts never belong to an opponent, also when a push rebuilds the list in the
         // middle of a frame over entries the frame had given to opponents.
-        DrawList[entry].entryOpponent = -1;
+        drawList[entry].entryOpponent = -1;
     }
     const Mesh* sets[groupSize] = {meshCatalogue.trackPlain, meshCatalogue.trackW,
                                    meshCatalogue.trackG};
@@ -75,8 +75,9 @@ void FillTrackEntries(int first, int fourth)
     }
 }
 
-// Steps 2 to 5 of the camera: which segments the view shows, from how much it looks toward the
-// way out (dA) and the way back (dB) of segment s. Returns the entry count.
+// Which segments the view shows, from how much it looks toward the way out (dA) and the way
+// back (dB) of segment s: empties entries 0 to 11, picks the three consecutive segments and the
+// optional fourth, and fills their entries. Returns the entry count.
 int ChooseVisibleSegments(int s, int o)
 {
     const TrackSegment& current = TrackRecord(s);
@@ -182,5 +183,5 @@ void ResetDrawList()
 {
     viewOrigin = {0, 0, 0};
     drawCount = 0;
-    DrawList[0] = {EmptyMesh(), 0, -1};
+    drawList[0] = {EmptyMesh(), 0, -1};
 }

@@ -24,7 +24,7 @@ struct DrawEntry {
 };
 
 constexpr int drawListSize = 50;   // a race frame uses at most 12 + 1 + 18
-extern DrawEntry DrawList[drawListSize];
+extern DrawEntry drawList[drawListSize];
 extern int32_t drawCount;
 extern int32_t firstVisibleSegment;   // first of the three consecutive segments drawn
 

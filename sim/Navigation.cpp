@@ -120,7 +120,7 @@ const TrackSegment& TrackRecord(int index)
     if (index < 0 || index >= trackTableSize) {
         return outsideGuard;
     }
-    return TrackTable[index];
+    return trackTable[index];
 }
 
 const WaypointGraph* SegmentGraph(int segment)

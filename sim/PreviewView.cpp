@@ -26,9 +26,9 @@ void SetUpPreviewView(int vehicle)
     player.position = {0, 0, 0};
 
     const int v = vehicle;
-    DrawList[0] = {&meshCatalogue.opponentB[v], 0, v};
-    DrawList[1] = {&meshCatalogue.opponentW[v], 0, v};
-    DrawList[2] = {&meshCatalogue.opponentA[v], 0, v};
+    drawList[0] = {&meshCatalogue.opponentB[v], 0, v};
+    drawList[1] = {&meshCatalogue.opponentW[v], 0, v};
+    drawList[2] = {&meshCatalogue.opponentA[v], 0, v};
     drawCount = previewParts;
 
     previewSpin = (previewSpin + 1) % fullTurn;

@@ -19,7 +19,7 @@ bool AppendEntry(const Mesh* mesh, int32_t segment, int32_t opponent)
     if (drawCount < 0 || drawCount >= drawListSize) {
         return false;
     }
-    DrawList[drawCount++] = {mesh, segment, opponent};
+    drawList[drawCount++] = {mesh, segment, opponent};
     return true;
 }
 
@@ -34,11 +34,11 @@ void AppendBeamEntry()
 {
     int count = drawCount < drawListSize ? drawCount : drawListSize;
     for (int e = 0; e < count; ++e) {
-        int32_t segment = DrawList[e].entrySegment;
+        int32_t segment = drawList[e].entrySegment;
         if (!ValidSegment(segment)) {
             continue;
         }
-        int32_t type = TrackTable[segment].type;
+        int32_t type = trackTable[segment].type;
         if (type == startPieceType || type == endPieceType) {
             AppendEntry(&meshCatalogue.trackPlain[beamSlot], segment, -1);
             return;
@@ -64,7 +64,7 @@ void AppendOpponentEntries(int opponent)
 void RaceStep()
 {
     UpdatePlayer();   // moves the player and rebuilds the first 9 or 12 entries
-    for (DrawEntry& entry : DrawList) {
+    for (DrawEntry& entry : drawList) {
         entry.entryOpponent = -1;
     }
     AppendBeamEntry();

@@ -74,19 +74,19 @@ TEST_P(ScreenPictures, PresentTheScreensPictureWithOneFlip)
 
 INSTANTIATE_TEST_SUITE_P(
     States, ScreenPictures,
-    testing::Values(ScreenCase{"Startup", Startup, 0, 0, pictureStartup},
-                    ScreenCase{"MovieLaunch", MovieLaunch, 0, 1, pictureMain1},
-                    ScreenCase{"MenuEntry0", MainMenu, 0, 0, pictureMain1},
-                    ScreenCase{"MenuEntry1", MainMenu, 1, 0, pictureMain2},
-                    ScreenCase{"MenuEntry2", MainMenu, 2, 0, pictureMain3},
-                    ScreenCase{"MenuWhileMovieAway", MainMenu, 1, 1, nothing},
-                    ScreenCase{"NotGood", NotGood, 0, 0, pictureNotGood},
-                    ScreenCase{"WinnerPage0", Winner, 0, 0, pictureWinner},
-                    ScreenCase{"WinnerPage1", Winner, 1, 0, picturePreis},
-                    ScreenCase{"NextLevel", NextLevel, 0, 0, pictureNextLevel},
-                    ScreenCase{"Loser", Loser, 0, 0, pictureLoser},
-                    ScreenCase{"ExitScreen", ExitScreen, 0, 0, pictureExit},
-                    ScreenCase{"UnusedState", Unused4, 0, 0, nothing}),
+    testing::Values(ScreenCase{"Startup", screenStartup, 0, 0, pictureStartup},
+                    ScreenCase{"MovieLaunch", screenMovieLaunch, 0, 1, pictureMain1},
+                    ScreenCase{"MenuEntry0", screenMainMenu, 0, 0, pictureMain1},
+                    ScreenCase{"MenuEntry1", screenMainMenu, 1, 0, pictureMain2},
+                    ScreenCase{"MenuEntry2", screenMainMenu, 2, 0, pictureMain3},
+                    ScreenCase{"MenuWhileMovieAway", screenMainMenu, 1, 1, nothing},
+                    ScreenCase{"NotGood", screenNotGood, 0, 0, pictureNotGood},
+                    ScreenCase{"WinnerPage0", screenWinner, 0, 0, pictureWinner},
+                    ScreenCase{"WinnerPage1", screenWinner, 1, 0, picturePreis},
+                    ScreenCase{"NextLevel", screenNextLevel, 0, 0, pictureNextLevel},
+                    ScreenCase{"Loser", screenLoser, 0, 0, pictureLoser},
+                    ScreenCase{"ExitScreen", screenExit, 0, 0, pictureExit},
+                    ScreenCase{"UnusedState", screenUnused4, 0, 0, nothing}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 // A picture file that could not be loaded leaves its screen as the buffer held it.
@@ -95,8 +95,8 @@ TEST_F(Drawing, AMissingPictureDrawsNothingButStillFlips)
     pictures[pictureStartup] = nullptr;
     pictures[pictureMain2] = nullptr;
     int flips = recordedFlipCount;
-    EXPECT_EQ(DrawOver(Startup, 0), untouchedColour);
-    EXPECT_EQ(DrawOver(MainMenu, 1), untouchedColour);
+    EXPECT_EQ(DrawOver(screenStartup, 0), untouchedColour);
+    EXPECT_EQ(DrawOver(screenMainMenu, 1), untouchedColour);
     EXPECT_EQ(recordedFlipCount, flips + 2);
 }
 

@@ -30,7 +30,7 @@ protected:
         RegisterSuspendCallback(OnSuspend);
         SwitchDisplayMode(16, 0);
         standIns.Install();
-        Enter(MainMenu, 0);
+        Enter(screenMainMenu, 0);
         chosenVehicle = 0;
         levelNumber = 1;
         movieActive = 0;
@@ -90,27 +90,27 @@ TEST_P(KeyTable, MovesTheHighlightOrTheScreenOnly)
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTable,
     testing::Values(
-        KeyCase{"StartupAnyKey", Startup, 0, 0, scanA, MainMenu, 0},
-        KeyCase{"StartupEsc", Startup, 0, 0, scanEsc, MainMenu, 0},
-        KeyCase{"MenuUpWraps", MainMenu, 0, 0, scanUp, MainMenu, 2},
-        KeyCase{"MenuUp", MainMenu, 2, 0, scanUp, MainMenu, 1},
-        KeyCase{"MenuDownWraps", MainMenu, 2, 0, scanDown, MainMenu, 0},
-        KeyCase{"MenuDown", MainMenu, 0, 0, scanDown, MainMenu, 1},
-        KeyCase{"MenuOtherKey", MainMenu, 1, 0, scanLeft, MainMenu, 1},
-        KeyCase{"MenuEsc", MainMenu, 1, 0, scanEsc, ExitScreen, 0},
-        KeyCase{"MenuEnterExit", MainMenu, 2, 0, scanEnter, ExitScreen, 0},
-        KeyCase{"MenuWhileMovieEsc", MainMenu, 1, 1, scanEsc, MainMenu, 1},
-        KeyCase{"MenuWhileMovieEnter", MainMenu, 0, 1, scanEnter, MainMenu, 0},
-        KeyCase{"MenuWhileMovieDown", MainMenu, 0, 1, scanDown, MainMenu, 0},
-        KeyCase{"VehicleLeftWraps", VehicleSelect, 0, 0, scanLeft, VehicleSelect, 3},
-        KeyCase{"VehicleLeft", VehicleSelect, 2, 0, scanLeft, VehicleSelect, 1},
-        KeyCase{"VehicleRightWraps", VehicleSelect, 3, 0, scanRight, VehicleSelect, 0},
-        KeyCase{"VehicleRight", VehicleSelect, 1, 0, scanRight, VehicleSelect, 2},
-        KeyCase{"VehicleUpIgnored", VehicleSelect, 2, 0, scanUp, VehicleSelect, 2},
-        KeyCase{"MovieLaunchIgnoresKeys", MovieLaunch, 0, 1, scanEsc, MovieLaunch, 0},
-        KeyCase{"RaceDrivingKey", Race, 0, 0, scanUp, Race, 0},
-        KeyCase{"RaceEnter", Race, 0, 0, scanEnter, Race, 0},
-        KeyCase{"UnusedStateIgnoresKeys", Unused4, 0, 0, scanEnter, Unused4, 0}),
+        KeyCase{"StartupAnyKey", screenStartup, 0, 0, scanA, screenMainMenu, 0},
+        KeyCase{"StartupEsc", screenStartup, 0, 0, scanEsc, screenMainMenu, 0},
+        KeyCase{"MenuUpWraps", screenMainMenu, 0, 0, scanUp, screenMainMenu, 2},
+        KeyCase{"MenuUp", screenMainMenu, 2, 0, scanUp, screenMainMenu, 1},
+        KeyCase{"MenuDownWraps", screenMainMenu, 2, 0, scanDown, screenMainMenu, 0},
+        KeyCase{"MenuDown", screenMainMenu, 0, 0, scanDown, screenMainMenu, 1},
+        KeyCase{"MenuOtherKey", screenMainMenu, 1, 0, scanLeft, screenMainMenu, 1},
+        KeyCase{"MenuEsc", screenMainMenu, 1, 0, scanEsc, screenExit, 0},
+        KeyCase{"MenuEnterExit", screenMainMenu, 2, 0, scanEnter, screenExit, 0},
+        KeyCase{"MenuWhileMovieEsc", screenMainMenu, 1, 1, scanEsc, screenMainMenu, 1},
+        KeyCase{"MenuWhileMovieEnter", screenMainMenu, 0, 1, scanEnter, screenMainMenu, 0},
+        KeyCase{"MenuWhileMovieDown", screenMainMenu, 0, 1, scanDown, screenMainMenu, 0},
+        KeyCase{"VehicleLeftWraps", screenVehicleSelect, 0, 0, scanLeft, screenVehicleSelect, 3},
+        KeyCase{"VehicleLeft", screenVehicleSelect, 2, 0, scanLeft, screenVehicleSelect, 1},
+        KeyCase{"VehicleRightWraps", screenVehicleSelect, 3, 0, scanRight, screenVehicleSelect, 0},
+        KeyCase{"VehicleRight", screenVehicleSelect, 1, 0, scanRight, screenVehicleSelect, 2},
+        KeyCase{"VehicleUpIgnored", screenVehicleSelect, 2, 0, scanUp, screenVehicleSelect, 2},
+        KeyCase{"MovieLaunchIgnoresKeys", screenMovieLaunch, 0, 1, scanEsc, screenMovieLaunch, 0},
+        KeyCase{"RaceDrivingKey", screenRace, 0, 0, scanUp, screenRace, 0},
+        KeyCase{"RaceEnter", screenRace, 0, 0, scanEnter, screenRace, 0},
+        KeyCase{"UnusedStateIgnoresKeys", screenUnused4, 0, 0, scanEnter, screenUnused4, 0}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 // The platform sends one key-down per press; the menu must not read the key table as well.
@@ -130,7 +130,7 @@ TEST_F(Screens, MenuEntryZeroOpensTheSelectionIn8BitsWithItsSources)
 {
     DeliverKeyDown(scanEnter);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "sound WAVE\\SELECT.WAV 2001"}));
-    EXPECT_EQ(screenState, VehicleSelect);
+    EXPECT_EQ(screenState, screenVehicleSelect);
     EXPECT_EQ(menuIndex, 0);
     EXPECT_TRUE(DisplayPaletteIs(standIns[pictureTexturesB]));
     EXPECT_EQ(backgroundPixels, standIns[pictureChoose].pixels);
@@ -141,11 +141,11 @@ TEST_F(Screens, MenuEntryZeroOpensTheSelectionIn8BitsWithItsSources)
 TEST_F(Screens, EscOnTheSelectionReturnsToTheMenuIn16Bits)
 {
     SwitchDisplayMode(8, 0);
-    Enter(VehicleSelect, 3);
+    Enter(screenVehicleSelect, 3);
     ClearRecording();
     DeliverKeyDown(scanEsc);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "loop"}));
-    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(screenState, screenMainMenu);
     EXPECT_EQ(menuIndex, 0);
 }
 
@@ -153,16 +153,16 @@ TEST_F(Screens, EscOnTheSelectionReturnsToTheMenuIn16Bits)
 // drawing nothing and taking no keys, until the player activates its window again.
 TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
 {
-    Enter(MainMenu, 1);
+    Enter(screenMainMenu, 1);
     DeliverKeyDown(scanEnter);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 window", "stop"}));
-    EXPECT_EQ(screenState, MovieLaunch);
+    EXPECT_EQ(screenState, screenMovieLaunch);
     EXPECT_EQ(movieActive, 1);
 
     ClearRecording();
     RunRecordedPasses(1);
     EXPECT_EQ(RecordedEffects(), (Effects{"program MOVIE.EXE 5"}));
-    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(screenState, screenMainMenu);
     EXPECT_EQ(menuIndex, 0);
     EXPECT_EQ(movieActive, 1);
 
@@ -173,7 +173,7 @@ TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
     LoadScriptFromMemory(script.data(), static_cast<int>(script.size()), "movie script");
     RunRecordedPasses(2);
     EXPECT_EQ(RecordedEffects(), (Effects{"activate 0"}));
-    EXPECT_EQ(screenState, MainMenu);   // Esc while away did nothing
+    EXPECT_EQ(screenState, screenMainMenu);   // Esc while away did nothing
     EXPECT_EQ(movieActive, 1);
     EXPECT_EQ(PresentedColour(), 0);    // nothing drawn into the window while away
 
@@ -184,18 +184,18 @@ TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
     EXPECT_EQ(RecordedWindowed(), 0);
     EXPECT_EQ(PresentedColour(), StandInColour(pictureMain1));
     DeliverKeyDown(scanEsc);
-    EXPECT_EQ(screenState, ExitScreen);
+    EXPECT_EQ(screenState, screenExit);
 }
 
 TEST_F(Screens, WinnerShowsTwoPagesThenReturnsToTheMenu)
 {
-    Enter(Winner, 0);
+    Enter(screenWinner, 0);
     RunRecordedPasses(1);
     EXPECT_EQ(PresentedColour(), StandInColour(pictureWinner));
 
     DeliverKeyDown(scanA);
     EXPECT_EQ(RecordedEffects(), (Effects{"sound WAVE\\WINNER.WAV 1"}));
-    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(screenState, screenWinner);
     EXPECT_EQ(menuIndex, 1);
     RunRecordedPasses(1);
     EXPECT_EQ(PresentedColour(), StandInColour(picturePreis));
@@ -203,25 +203,25 @@ TEST_F(Screens, WinnerShowsTwoPagesThenReturnsToTheMenu)
     ClearRecording();
     DeliverKeyDown(scanA);
     EXPECT_EQ(RecordedEffects(), (Effects{"stop", "loop"}));
-    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(screenState, screenMainMenu);
     EXPECT_EQ(menuIndex, 0);
 }
 
 TEST_F(Screens, ResultScreensReturnToASilentMenu)
 {
-    for (ScreenState state : {NotGood, Loser}) {
+    for (ScreenState state : {screenNotGood, screenLoser}) {
         Enter(state, 0);
         ClearRecording();
         DeliverKeyDown(scanEnter);
         EXPECT_EQ(RecordedEffects(), (Effects{"stop", "loop"})) << state;
-        EXPECT_EQ(screenState, MainMenu) << state;
+        EXPECT_EQ(screenState, screenMainMenu) << state;
         EXPECT_EQ(menuIndex, 0) << state;
     }
 }
 
 TEST_F(Screens, NextLevelRaisesTheLevelAndStartsItsRaceIn8Bits)
 {
-    Enter(NextLevel, 0);
+    Enter(screenNextLevel, 0);
     levelNumber = 2;
     chosenVehicle = 2;
     player.vehicle = 0;
@@ -230,7 +230,7 @@ TEST_F(Screens, NextLevelRaisesTheLevelAndStartsItsRaceIn8Bits)
     // StartRace cuts the sound and plays the level loop itself; the key handler does it again.
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "stop", "loop", "stop", "loop"}));
     EXPECT_EQ(levelNumber, 3);
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
     EXPECT_EQ(menuIndex, 0);
     ASSERT_NE(RecordedCurrentMode(), nullptr);
     EXPECT_EQ(RecordedCurrentMode()->bitsPerPixel, 8);
@@ -244,7 +244,7 @@ TEST_F(Screens, NextLevelRaisesTheLevelAndStartsItsRaceIn8Bits)
 
 TEST_F(Screens, ANewGameAfterALostOneStartsAtLevelOne)
 {
-    Enter(Loser, 0);
+    Enter(screenLoser, 0);
     levelNumber = 4;
     DeliverKeyDown(scanEnter);   // back to the menu
     DeliverKeyDown(scanEnter);   // entry 0: the selection
@@ -254,7 +254,7 @@ TEST_F(Screens, ANewGameAfterALostOneStartsAtLevelOne)
     DeliverKeyDown(scanEnter);
     // The selection already runs in 8 bits: no mode set before the race.
     EXPECT_EQ(RecordedEffects(), (Effects{"palette", "realize", "stop", "loop", "loop"}));
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
     EXPECT_EQ(levelNumber, 1);
     EXPECT_EQ(chosenVehicle, 2);
     EXPECT_EQ(menuIndex, 0);
@@ -265,18 +265,18 @@ TEST_F(Screens, ANewGameAfterALostOneStartsAtLevelOne)
 TEST_F(Screens, EscInTheRaceReturnsToTheMenuAndKeepsTheSound)
 {
     SwitchDisplayMode(8, 0);
-    Enter(Race, 0);
+    Enter(screenRace, 0);
     ClearRecording();
     DeliverKeyDown(scanEsc);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full"}));
-    EXPECT_EQ(screenState, MainMenu);
+    EXPECT_EQ(screenState, screenMainMenu);
     EXPECT_EQ(menuIndex, 0);
 }
 
 // The farewell is synchronous: it has ended before the quit is requested.
 TEST_F(Screens, ExitScreenPlaysTheFarewellToItsEndBeforeTheQuit)
 {
-    Enter(ExitScreen, 0);
+    Enter(screenExit, 0);
     DeliverKeyDown(scanA);
     EXPECT_EQ(RecordedEffects(), (Effects{"stop", "sound WAVE\\EXIT.WAV 0", "quit"}));
     EXPECT_EQ(RecordedQuitRequested(), 1);

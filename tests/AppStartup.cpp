@@ -102,7 +102,7 @@ TEST(StartUp, RunsEveryStepInOrderThenShutsDown)
     std::vector<std::string> run;
     for (int i = 0; i < recordedCallCount; ++i) run.push_back(Describe(recordedCalls[i]));
     EXPECT_EQ(run, expectedRun);
-    EXPECT_EQ(screenState, Startup);
+    EXPECT_EQ(screenState, screenStartup);
     EXPECT_EQ(RecordedCursorShowCount(), 0);
 
     // The frames showed the start-up picture, as the platform puts it on a 16-bit screen.

@@ -20,7 +20,7 @@ class Trace : public testing::Test {
 protected:
     void SetUp() override
     {
-        screenState = Race;
+        screenState = screenRace;
         menuIndex = 0;
         levelNumber = 3;
         movieActive = 0;
@@ -45,7 +45,7 @@ protected:
         CloseTrace();
         player = PlayerState{};
         for (Opponent& opponent : opponents) opponent = Opponent{};
-        screenState = Startup;
+        screenState = screenStartup;
         levelNumber = 1;
     }
 
@@ -107,7 +107,7 @@ TEST_F(Trace, EveryPassIsInTheFileBeforeTheNextBegins)
     TracePassEnd(0);
     std::string first = Line(0);
     EXPECT_EQ(ReadFile(path), first);
-    screenState = MainMenu;
+    screenState = screenMainMenu;
     TracePassEnd(1);
     EXPECT_EQ(ReadFile(path), first + Line(1));
     CloseTrace();

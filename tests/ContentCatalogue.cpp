@@ -143,7 +143,7 @@ TEST_F(GameData, EveryLevelAndGraphLoads)
     FillVehicleTable();
     for (int level = 1; level <= lastLevel; ++level) {
         EXPECT_NE(LoadLevelMap(level), -1) << level;
-        EXPECT_GT(TrackTable[4].type, 0) << "level " << level << " has pieces";
+        EXPECT_GT(trackTable[4].type, 0) << "level " << level << " has pieces";
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

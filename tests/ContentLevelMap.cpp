@@ -21,7 +21,7 @@ struct Expected {
 void ExpectSegment(int record, const Expected& e)
 {
     SCOPED_TRACE("record " + std::to_string(record));
-    const TrackSegment& s = TrackTable[record];
+    const TrackSegment& s = trackTable[record];
     EXPECT_EQ(s.type, e.type);
     EXPECT_EQ(s.graphIndex, e.graphIndex);
     EXPECT_EQ(s.nextDir.x, e.nextDir.x);
@@ -246,16 +246,16 @@ TEST_F(LevelMap, AnyFileLeavesAWellFormedTable)
             ++loaded;
         }
         int end = 3;
-        while (end < trackTableSize && TrackTable[end].type != 18) {
-            const TrackSegment& s = TrackTable[end];
+        while (end < trackTableSize && trackTable[end].type != 18) {
+            const TrackSegment& s = trackTable[end];
             ASSERT_TRUE((s.type >= 1 && s.type <= 16) || s.type == 19 || s.type == 20) << text;
             ASSERT_GE(s.graphIndex, 0) << text;
             ASSERT_LE(s.graphIndex, 35) << text;
             ++end;
         }
         ASSERT_LE(end, trackTableSize - 3) << text;
-        EXPECT_EQ(TrackTable[end + 1].graphIndex, -1);
-        EXPECT_EQ(TrackTable[end + 2].graphIndex, -1);
+        EXPECT_EQ(trackTable[end + 1].graphIndex, -1);
+        EXPECT_EQ(trackTable[end + 2].graphIndex, -1);
     }
     EXPECT_GT(loaded, 20);   // the mix exercised loaded levels too, not only refusals
 }

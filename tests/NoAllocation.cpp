@@ -169,8 +169,8 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
     // The start-up loads pictures and meshes into the heap: the counter must have seen them.
     ASSERT_GT(allocationCount.load() - beforeRun, 100);
     ASSERT_TRUE(passRecords[passCount - 1].ran) << "the pass-end callback did not see the whole run";
-    EXPECT_EQ(Faults(firstPreviewPass, lastPreviewPass, VehicleSelect), "");
-    EXPECT_EQ(Faults(firstRacePass, passCount - 1, Race), "");
+    EXPECT_EQ(Faults(firstPreviewPass, lastPreviewPass, screenVehicleSelect), "");
+    EXPECT_EQ(Faults(firstRacePass, passCount - 1, screenRace), "");
     unsetenv("VELMORA_FRAMES");
     unsetenv("VELMORA_SEED");
 }

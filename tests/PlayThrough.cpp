@@ -39,17 +39,17 @@ struct RaceResult {
     double health;
 };
 
-bool Finished(ScreenState end) { return end == NextLevel || end == Winner || end == NotGood; }
-bool Won(ScreenState end) { return end == NextLevel || end == Winner; }
+bool Finished(ScreenState end) { return end == screenNextLevel || end == screenWinner || end == screenNotGood; }
+bool Won(ScreenState end) { return end == screenNextLevel || end == screenWinner; }
 
 const char* EndName(ScreenState end)
 {
     switch (end) {
-        case NextLevel: return "next level";
-        case Winner: return "winner";
-        case NotGood: return "not first";
-        case Loser: return "destroyed";
-        case Race: return "still racing";
+        case screenNextLevel: return "next level";
+        case screenWinner: return "winner";
+        case screenNotGood: return "not first";
+        case screenLoser: return "destroyed";
+        case screenRace: return "still racing";
         default: return "other";
     }
 }
@@ -57,7 +57,7 @@ const char* EndName(ScreenState end)
 int EndSegment()
 {
     for (int s = startSegment; s < trackTableSize; ++s)
-        if (TrackTable[s].type == endPieceType) return s;
+        if (trackTable[s].type == endPieceType) return s;
     return trackTableSize;
 }
 
@@ -82,7 +82,7 @@ RaceResult RunRace(int level, int vehicle, uint32_t seed)
     SetCursorPosition(mouseState.centreX, mouseState.centreY);
     chosenVehicle = vehicle;
     levelNumber = level;
-    screenState = Race;
+    screenState = screenRace;
     menuIndex = 0;
     StartRace(level);
     ApplyRaceEffects();
@@ -90,7 +90,7 @@ RaceResult RunRace(int level, int vehicle, uint32_t seed)
     ClearRecording();
     const int passLimit = passesPerSegment * EndSegment();
     int passes = 0;
-    while (screenState == Race && passes < passLimit) {
+    while (screenState == screenRace && passes < passLimit) {
         AutopilotGameLogic();
         RaceSimulationStep();
         ++passes;
@@ -166,10 +166,10 @@ TEST_F(PlayThrough, EveryLineRunsOffTheWallsFromTheStartToBeyondTheFinish)
         const AutopilotPoint& first = autopilotLine[0];
         const AutopilotPoint& last = autopilotLine[autopilotPointCount - 1];
         EXPECT_EQ(first.segment, startSegment);
-        const TrackSegment& start = TrackTable[startSegment];
+        const TrackSegment& start = trackTable[startSegment];
         EXPECT_LT(std::hypot(first.x - start.x, first.z - start.z), 40);
         EXPECT_EQ(last.segment, EndSegment());
-        EXPECT_GT(last.z, TrackTable[EndSegment()].z);
+        EXPECT_GT(last.z, trackTable[EndSegment()].z);
         for (int k = 0; k < autopilotPointCount; ++k) {
             const AutopilotPoint& point = autopilotLine[k];
             if (k > 0) {
@@ -179,8 +179,8 @@ TEST_F(PlayThrough, EveryLineRunsOffTheWallsFromTheStartToBeyondTheFinish)
                 EXPECT_LE(point.segment, previous.segment + 1) << k;
             }
             player.segment = point.segment;   // IsBlocked tests against the player's piece
-            const double x = point.x - TrackTable[point.segment].x;
-            const double z = point.z - TrackTable[point.segment].z;
+            const double x = point.x - trackTable[point.segment].x;
+            const double z = point.z - trackTable[point.segment].z;
             const bool touches =
                 IsBlocked(x + half, z - half, cruiseEye) || IsBlocked(x + half, z + half, cruiseEye) ||
                 IsBlocked(x - half, z + half, cruiseEye) || IsBlocked(x - half, z - half, cruiseEye);
@@ -195,14 +195,14 @@ TEST_F(PlayThrough, TheAutopilotTouchesNothingButTheKeysAndTheMouse)
 {
     chosenVehicle = 2;
     levelNumber = 3;
-    screenState = Race;
+    screenState = screenRace;
     StartRace(levelNumber);
     SeedRandom(7);
     for (int pass = 0; pass < 150; ++pass) {
         AutopilotGameLogic();
         RaceSimulationStep();
     }
-    ASSERT_EQ(screenState, Race);
+    ASSERT_EQ(screenState, screenRace);
     const PlayerState playerBefore = player;
     Opponent opponentsBefore[opponentTotal];
     std::memcpy(opponentsBefore, opponents, sizeof opponents);
@@ -214,7 +214,7 @@ TEST_F(PlayThrough, TheAutopilotTouchesNothingButTheKeysAndTheMouse)
 
     EXPECT_EQ(std::memcmp(&playerBefore, &player, sizeof player), 0);
     EXPECT_EQ(std::memcmp(opponentsBefore, opponents, sizeof opponents), 0);
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
     // Well under way on a planned line, at the cruise height, which the keys then hold.
     EXPECT_GT(autopilotPointCount, 0);
     EXPECT_GT(player.speed, 10);
@@ -239,11 +239,11 @@ TEST_F(PlayThrough, OffTheRaceTheAutopilotHoldsNoKey)
 {
     chosenVehicle = 0;
     levelNumber = 1;
-    screenState = Race;
+    screenState = screenRace;
     StartRace(levelNumber);
     AutopilotGameLogic();
     ASSERT_TRUE(IsKeyDown(scanUp));
-    screenState = MainMenu;
+    screenState = screenMainMenu;
     RunAutopilotPass();
     for (int scanCode = 0; scanCode < scanCodeCount; ++scanCode) {
         EXPECT_EQ(IsKeyDown(scanCode), 0) << scanCode;
@@ -257,22 +257,22 @@ TEST_F(PlayThrough, TheAutopilotTakesTheNextLevelAndTheFirstWinnerPicture)
 {
     RegisterKeyDownCallback(OnKeyDown);
     RegisterLogicCallback(AutopilotGameLogic);
-    screenState = NextLevel;
+    screenState = screenNextLevel;
     menuIndex = 0;
     levelNumber = 1;
     RunRecordedPasses(autopilotScreenPause);
-    EXPECT_EQ(screenState, NextLevel);
+    EXPECT_EQ(screenState, screenNextLevel);
     RunRecordedPasses(1);
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
     EXPECT_EQ(levelNumber, 2);
 
-    screenState = Winner;
+    screenState = screenWinner;
     menuIndex = 0;
     RunRecordedPasses(autopilotScreenPause + 1);
-    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(screenState, screenWinner);
     EXPECT_EQ(menuIndex, 1);
     RunRecordedPasses(3 * autopilotScreenPause);
-    EXPECT_EQ(screenState, Winner);
+    EXPECT_EQ(screenState, screenWinner);
     EXPECT_EQ(menuIndex, 1);
     RegisterKeyDownCallback(nullptr);
     RegisterLogicCallback(nullptr);

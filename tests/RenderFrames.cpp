@@ -160,7 +160,7 @@ protected:
     {
         int count = 0;
         for (int e = 0; e < drawCount; ++e) {
-            count += DrawList[e].mesh == mesh;
+            count += drawList[e].mesh == mesh;
         }
         return count;
     }
@@ -248,7 +248,7 @@ TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
 
 TEST_F(Frames, RaceFrameAddsOneBeamAndTheOpponentsOnTheVisibleSegments)
 {
-    TrackTable[6].type = endPieceType;   // start and end piece both listed: one beam
+    trackTable[6].type = endPieceType;   // start and end piece both listed: one beam
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 20};
     opponents[4].segment = startSegment + 3;   // one past the three visible segments
@@ -256,15 +256,15 @@ TEST_F(Frames, RaceFrameAddsOneBeamAndTheOpponentsOnTheVisibleSegments)
     EXPECT_EQ(firstVisibleSegment, startSegment);
     EXPECT_EQ(CountEntries(&meshCatalogue.trackPlain[beamSlot]), 1);
     ASSERT_GE(drawCount, 12 + 1 + 3);
-    EXPECT_EQ(DrawList[12].mesh, &meshCatalogue.trackPlain[beamSlot]);
-    EXPECT_EQ(DrawList[12].entrySegment, startSegment);
-    EXPECT_EQ(DrawList[12].entryOpponent, -1);
+    EXPECT_EQ(drawList[12].mesh, &meshCatalogue.trackPlain[beamSlot]);
+    EXPECT_EQ(drawList[12].entrySegment, startSegment);
+    EXPECT_EQ(drawList[12].entryOpponent, -1);
     const Mesh* parts[3] = {&meshCatalogue.opponentB[1], &meshCatalogue.opponentW[1],
                             &meshCatalogue.opponentA[1]};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(DrawList[13 + k].mesh, parts[k]);
-        EXPECT_EQ(DrawList[13 + k].entrySegment, startSegment + 1);
-        EXPECT_EQ(DrawList[13 + k].entryOpponent, 1);
+        EXPECT_EQ(drawList[13 + k].mesh, parts[k]);
+        EXPECT_EQ(drawList[13 + k].entrySegment, startSegment + 1);
+        EXPECT_EQ(drawList[13 + k].entryOpponent, 1);
     }
     EXPECT_EQ(drawCount, 16);
     EXPECT_EQ(CountEntries(&meshCatalogue.opponentB[4]), 0);
@@ -310,7 +310,7 @@ TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
     countAllocations = true;
     RaceFrame();
     RaceFrame();
-    screenState = VehicleSelect;
+    screenState = screenVehicleSelect;
     PreviewFrame();
     countAllocations = false;
     EXPECT_EQ(allocationCount, 0);
@@ -318,7 +318,7 @@ TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
 
 TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
 {
-    screenState = VehicleSelect;
+    screenState = screenVehicleSelect;
     menuIndex = 3;
     previewSpin = 41;
     PreviewFrame();
@@ -327,7 +327,7 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     EXPECT_EQ(opponents[3].direction.z, cosTable[42]);
     EXPECT_EQ(opponents[3].direction.y, 0.4);
     EXPECT_EQ(drawCount, 3);
-    EXPECT_EQ(DrawList[1].mesh, &meshCatalogue.opponentW[3]);
+    EXPECT_EQ(drawList[1].mesh, &meshCatalogue.opponentW[3]);
     EXPECT_EQ(player.position.z, 0);
 
     EXPECT_EQ(Pixel(0, 0), background[0]);
@@ -350,7 +350,7 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     PreviewFrame();
     EXPECT_EQ(previewSpin, 43);
     EXPECT_EQ(menuIndex, 0);
-    EXPECT_EQ(DrawList[0].mesh, &meshCatalogue.opponentB[0]);
+    EXPECT_EQ(drawList[0].mesh, &meshCatalogue.opponentB[0]);
 }
 
 }  // namespace

@@ -25,20 +25,20 @@ protected:
         const Mesh* sets[3] = {meshCatalogue.trackPlain, meshCatalogue.trackW, meshCatalogue.trackG};
         for (int part = 0; part < 3; ++part) {
             for (int k = 0; k < 3; ++k) {
-                const DrawEntry& e = DrawList[part * 3 + k];
+                const DrawEntry& e = drawList[part * 3 + k];
                 EXPECT_EQ(e.entrySegment, first + k) << what << " entry " << part * 3 + k;
-                EXPECT_EQ(e.mesh, &sets[part][TrackTable[first + k].type]) << what << " entry " << part * 3 + k;
+                EXPECT_EQ(e.mesh, &sets[part][trackTable[first + k].type]) << what << " entry " << part * 3 + k;
             }
-            const DrawEntry& e = DrawList[9 + part];
+            const DrawEntry& e = drawList[9 + part];
             if (fourth >= 0) {
                 EXPECT_EQ(e.entrySegment, fourth) << what << " entry " << 9 + part;
-                EXPECT_EQ(e.mesh, &sets[part][TrackTable[fourth].type]) << what << " entry " << 9 + part;
+                EXPECT_EQ(e.mesh, &sets[part][trackTable[fourth].type]) << what << " entry " << 9 + part;
             } else {
                 EXPECT_EQ(e.mesh, &meshCatalogue.trackPlain[guardType]) << what << " entry " << 9 + part;
             }
         }
         for (int entry = 0; entry < 12; ++entry) {
-            EXPECT_EQ(DrawList[entry].entryOpponent, -1) << what << " entry " << entry;
+            EXPECT_EQ(drawList[entry].entryOpponent, -1) << what << " entry " << entry;
         }
         EXPECT_EQ(firstVisibleSegment, first) << what;
     }
@@ -46,7 +46,7 @@ protected:
     // Leftovers of an earlier frame: opponent parts in every entry.
     static void FillWithOpponentParts()
     {
-        for (DrawEntry& e : DrawList) {
+        for (DrawEntry& e : drawList) {
             e = DrawEntry{&meshCatalogue.opponentB[0], 1, 3};
         }
     }
@@ -81,9 +81,9 @@ TEST_F(CameraTest, ViewingCasesChooseTheSegmentsInView)
     // Record 3 is a curve from +z to +x, record 4 a straight along +x.
     auto curveLevel = [] {
         BuildStraightLevel(4);
-        TrackTable[3] = {curveType, 0, {1, 0, 0}, {0, 0, -1}, 0, 0, 640};
-        TrackTable[4] = {straightType, 15, {1, 0, 0}, {-1, 0, 0}, 640, 0, 640};
-        TrackTable[5] = {straightType, 15, {0, 0, 1}, {-1, 0, 0}, 1280, 0, 640};
+        trackTable[3] = {curveType, 0, {1, 0, 0}, {0, 0, -1}, 0, 0, 640};
+        trackTable[4] = {straightType, 15, {1, 0, 0}, {-1, 0, 0}, 640, 0, 640};
+        trackTable[5] = {straightType, 15, {0, 0, 1}, {-1, 0, 0}, 1280, 0, 640};
     };
     struct Case {
         const char* what;
@@ -142,14 +142,14 @@ TEST_F(CameraTest, SegmentTrackingAndOriginMove)
         Look(c.segment, c.origin, 0);
         player.position.x = c.x;
         player.position.z = c.z;
-        const double worldZ = TrackTable[c.origin].z + c.z;
+        const double worldZ = trackTable[c.origin].z + c.z;
         UpdateCamera();
         EXPECT_EQ(player.segment, c.segmentAfter) << c.what;
         EXPECT_EQ(player.originSegment, c.originAfter) << c.what;
         EXPECT_DOUBLE_EQ(player.position.x, c.xAfter) << c.what;
         EXPECT_DOUBLE_EQ(player.position.z, c.zAfter) << c.what;
         EXPECT_DOUBLE_EQ(player.position.y, -10) << c.what;
-        EXPECT_EQ(viewOrigin.z, TrackTable[c.originAfter].z) << c.what;
+        EXPECT_EQ(viewOrigin.z, trackTable[c.originAfter].z) << c.what;
         if (c.zAfter != 320) {
             EXPECT_DOUBLE_EQ(viewOrigin.z + player.position.z, worldZ) << c.what;
         }
@@ -162,8 +162,8 @@ TEST_F(CameraTest, SegmentTrackingAndOriginMove)
 TEST_F(CameraTest, SegmentTrackingFollowsTheTurn)
 {
     BuildStraightLevel(4);
-    TrackTable[3] = {curveType, 0, {1, 0, 0}, {0, 0, -1}, 0, 0, 640};
-    TrackTable[4] = {straightType, 15, {1, 0, 0}, {-1, 0, 0}, 640, 0, 640};
+    trackTable[3] = {curveType, 0, {1, 0, 0}, {0, 0, -1}, 0, 0, 640};
+    trackTable[4] = {straightType, 15, {1, 0, 0}, {-1, 0, 0}, 640, 0, 640};
     Look(3, 3, 1.5710);
     player.position.x = 330;
     UpdateCamera();
@@ -182,17 +182,17 @@ TEST_F(CameraTest, SegmentTrackingFollowsTheTurn)
 TEST_F(CameraTest, NeverLeavesTheTable)
 {
     const int last = trackTableSize - 1;
-    TrackTable[last - 1] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 1280};
-    TrackTable[last] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 640};
+    trackTable[last - 1] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 1280};
+    trackTable[last] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 640};
     Look(last - 1, last - 1, 0);
     UpdateCamera();
     EXPECT_EQ(drawCount, 12);
     for (int entry = 0; entry < drawCount; ++entry) {
-        EXPECT_GE(DrawList[entry].entrySegment, 0) << entry;
-        EXPECT_LT(DrawList[entry].entrySegment, trackTableSize) << entry;
+        EXPECT_GE(drawList[entry].entrySegment, 0) << entry;
+        EXPECT_LT(drawList[entry].entrySegment, trackTableSize) << entry;
     }
-    EXPECT_EQ(DrawList[1].mesh, &meshCatalogue.trackPlain[straightType]);
-    EXPECT_EQ(DrawList[2].mesh, &meshCatalogue.trackPlain[guardType]);
+    EXPECT_EQ(drawList[1].mesh, &meshCatalogue.trackPlain[straightType]);
+    EXPECT_EQ(drawList[2].mesh, &meshCatalogue.trackPlain[guardType]);
 
     Look(last, last, 0);
     player.position.z = -500;   // within reach of the world origin, where a record past the end would lie

@@ -17,7 +17,7 @@ void DrivePass()
 
 double WorldZ()
 {
-    return TrackTable[player.originSegment].z + player.position.z;
+    return trackTable[player.originSegment].z + player.position.z;
 }
 
 class DrivingTest : public SimTest {};
@@ -44,7 +44,7 @@ TEST_F(DrivingTest, HoldingUpFromStandstillAcceleratesByOneAndAHalfPerFrameToFul
         EXPECT_NEAR(player.shownSpeed, expected.move, stepTolerance) << "frame " << frame;
         EXPECT_NEAR(player.speed, expected.speedAfter, stepTolerance) << "frame " << frame;
     }
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
 }
 
 TEST_F(DrivingTest, FrictionAloneStopsTheVehicleFromFullSpeed)

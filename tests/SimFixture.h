@@ -75,17 +75,17 @@ inline TrackSegment Guard()
 // guard. Returns the end piece's record.
 inline int BuildStraightLevel(int pieceCount)
 {
-    for (TrackSegment& segment : TrackTable) {
+    for (TrackSegment& segment : trackTable) {
         segment = Guard();
     }
-    TrackTable[0].nextDir = TrackTable[1].nextDir = {0, 0, 1};
-    TrackTable[startSegment] = {startPieceType, startGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 0};
+    trackTable[0].nextDir = trackTable[1].nextDir = {0, 0, 1};
+    trackTable[startSegment] = {startPieceType, startGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 0};
     int record = startSegment + 1;
     for (int piece = 0; piece < pieceCount; ++piece, ++record) {
-        TrackTable[record] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0,
+        trackTable[record] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0,
                               trackSquare * (record - startSegment)};
     }
-    TrackTable[record] = {endPieceType, straightGraph, {0, 0, 0}, {0, 0, -1}, 0, 0,
+    trackTable[record] = {endPieceType, straightGraph, {0, 0, 0}, {0, 0, -1}, 0, 0,
                           trackSquare * (record - startSegment)};
     return record;
 }
@@ -144,7 +144,7 @@ protected:
         ParkOpponents();
         mouseState = MouseState{320, 240, 0, 0};
         SetRecordedCursor(320, 240);
-        screenState = Race;
+        screenState = screenRace;
         menuIndex = 0;
         levelNumber = 1;
         finishedCount = 0;

@@ -257,14 +257,14 @@ TEST_F(ExitTest, OpponentStopsWhereThereIsNoWayOn)
         next.count = 0;
         next.AddAllCells({c.nextLacksNode ? 20 : 60});
         next.Install(straightGraph);
-        const TrackSegment saved = TrackTable[startSegment + 1];
+        const TrackSegment saved = trackTable[startSegment + 1];
         if (c.nextIsGuard) {
-            TrackTable[startSegment + 1] = Guard();
+            trackTable[startSegment + 1] = Guard();
         }
         StandOn(w);
         const GridVec local = opponents[0].local;
         ChooseNextWaypoint(0);
-        TrackTable[startSegment + 1] = saved;
+        trackTable[startSegment + 1] = saved;
 
         const Opponent& o = opponents[0];
         EXPECT_EQ(o.target, w) << c.what;

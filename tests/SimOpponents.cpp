@@ -62,7 +62,7 @@ TEST_F(OpponentTest, PlacingLinesUpTheRosterOnTheStartPiece)
     for (Opponent& o : opponents) {   // what a previous level left behind
         std::memset(&o, 0x5A, sizeof o);
     }
-    TrackTable[startSegment].x = 1280;   // placing is relative to the start piece's centre
+    trackTable[startSegment].x = 1280;   // placing is relative to the start piece's centre
     PlaceOpponents();
     for (int i = 0; i < opponentTotal; ++i) {
         const Opponent& o = opponents[i];
@@ -96,7 +96,7 @@ TEST_F(OpponentTest, OpponentsWithoutATargetStayPut)
 {
     const int startGraphs[] = {-1, graphCount, startGraph};
     for (int graphIndex : startGraphs) {
-        TrackTable[startSegment].graphIndex = graphIndex;
+        trackTable[startSegment].graphIndex = graphIndex;
         waypointGraphs[startGraph] = WaypointGraph{nullptr, 0};   // an empty (refused) graph
         PlaceOpponents();
         for (int frame = 0; frame < 3; ++frame) {
@@ -152,7 +152,7 @@ TEST_F(OpponentTest, RunningIntoThePlayerPushesItAndCostsBoth)
     EXPECT_FLOAT_EQ(o.speed, 1.5);
     EXPECT_EQ(player.segment, startSegment);
     EXPECT_EQ(drawCount, 12);   // the push ran the camera
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
 }
 
 // A push that carries the player onto the finish line ends the race in that push.
@@ -166,7 +166,7 @@ TEST_F(OpponentTest, PushOverTheFinishLineEndsTheRace)
     ApplyRaceEffects();
     EXPECT_DOUBLE_EQ(player.position.z, 0);
     EXPECT_DOUBLE_EQ(player.health, 100 - 6.5);
-    EXPECT_EQ(screenState, NextLevel);
+    EXPECT_EQ(screenState, screenNextLevel);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "stop", "sound WAVE\\NEXT.WAV 2001"}));
     EXPECT_FLOAT_EQ(o.speed, 1.5);
 }

@@ -29,7 +29,7 @@ constexpr int passesPerSegment = 100;   // a piece is 640 units; the slowest opp
 int EndPiece()
 {
     for (int k = startSegment + 1; k < trackTableSize; ++k) {
-        if (TrackTable[k].type == endPieceType) {
+        if (trackTable[k].type == endPieceType) {
             return k;
         }
     }
@@ -94,7 +94,7 @@ TEST_P(OpponentsRace, EveryOpponentFinishesAndTheyTakePlacesOneToSix)
         SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
         chosenVehicle = 0;
         levelNumber = level;
-        screenState = Race;
+        screenState = screenRace;
         StartRace(level);
         SeedRandom(seed);
         const int end = EndPiece();
@@ -114,7 +114,7 @@ TEST_P(OpponentsRace, EveryOpponentFinishesAndTheyTakePlacesOneToSix)
                 placed += o.place > 0 ? 1 : 0;
             }
             ApplyRaceEffects();
-            ASSERT_EQ(screenState, Race) << "pass " << pass;
+            ASSERT_EQ(screenState, screenRace) << "pass " << pass;
         }
 
         std::printf("level %d seed %u: %d pieces, all placed after %d passes (bound %d)\n", level,

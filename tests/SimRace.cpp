@@ -37,16 +37,16 @@ TEST_F(RaceTest, EndingsSetTheScreenTheModeAndTheSound)
         Effects effects;
     };
     const Case cases[] = {
-        {"destroyed at 0", 0, false, 1, 0, Loser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
-        {"destroyed below 0", -3, false, 2, 0, Loser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
-        {"0.5 still races", 0.5, false, 1, 0, Race, {}},
-        {"first across on level 3", 50, true, 3, 0, NextLevel,
+        {"destroyed at 0", 0, false, 1, 0, screenLoser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
+        {"destroyed below 0", -3, false, 2, 0, screenLoser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
+        {"0.5 still races", 0.5, false, 1, 0, screenRace, {}},
+        {"first across on level 3", 50, true, 3, 0, screenNextLevel,
          {"mode 16 full", "stop", "sound WAVE\\NEXT.WAV 2001"}},
-        {"first across on level 5", 50, true, 5, 0, Winner, {"mode 16 full", "stop"}},
-        {"across after an opponent", 50, true, 5, 1, NotGood,
+        {"first across on level 5", 50, true, 5, 0, screenWinner, {"mode 16 full", "stop"}},
+        {"across after an opponent", 50, true, 5, 1, screenNotGood,
          {"mode 16 full", "stop", "sound WAVE\\SLOW.WAV 1"}},
         {"destroyed while crossing first: the finish wins and stops the death sound", 0, true, 2, 0,
-         NextLevel,
+         screenNextLevel,
          {"mode 16 full", "sound WAVE\\DEATH.WAV 1", "mode 16 full", "stop", "sound WAVE\\NEXT.WAV 2001"}},
     };
     for (const Case& c : cases) {
@@ -59,13 +59,13 @@ TEST_F(RaceTest, EndingsSetTheScreenTheModeAndTheSound)
         player.health = c.health;
         levelNumber = c.level;
         finishedCount = c.finishedBefore;
-        screenState = Race;
+        screenState = screenRace;
         menuIndex = 2;
         ClearRecording();
         CheckRaceEvents(ahead, 0);
         ApplyRaceEffects();
         EXPECT_EQ(screenState, c.state) << c.what;
-        EXPECT_EQ(menuIndex, c.state == Race ? 2 : 0) << c.what;
+        EXPECT_EQ(menuIndex, c.state == screenRace ? 2 : 0) << c.what;
         EXPECT_EQ(RecordedEffects(), c.effects) << c.what;
     }
 }
@@ -79,20 +79,20 @@ TEST_F(RaceTest, FinishWaitsForTheOriginOnTheEndPiece)
     player.position = {0, -10, 640 + 5};
     CheckRaceEvents(ahead, 0);
     ApplyRaceEffects();
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
 
     UpdatePlayer();   // speed 0: the camera moves the origin, then the events run
     ApplyRaceEffects();
     EXPECT_EQ(player.originSegment, endSegment);
     EXPECT_DOUBLE_EQ(player.position.z, 5);
-    EXPECT_EQ(screenState, NextLevel);
+    EXPECT_EQ(screenState, screenNextLevel);
 
-    screenState = Race;
+    screenState = screenRace;
     OnFinishLine();
     player.position.z = -0.5;
     CheckRaceEvents(ahead, 0);
     ApplyRaceEffects();
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
 }
 
 TEST_F(RaceTest, EyeHeightIsHeldBetweenOneAndSeventy)
@@ -145,7 +145,7 @@ TEST_F(RaceTest, MoveIntoOpponentsIsTakenBackAndCostsBoth)
         EXPECT_DOUBLE_EQ(player.shownSpeed, 0) << c.what;
         Effects crashes(c.contacts, "sound WAVE\\CRASH.WAV 2001");
         EXPECT_EQ(RecordedEffects(), crashes) << c.what;
-        EXPECT_EQ(screenState, Race) << c.what;
+        EXPECT_EQ(screenState, screenRace) << c.what;
     }
 }
 
@@ -220,11 +220,11 @@ TEST_F(WallTest, CrashDestroysAtTheNextCall)
     CheckRaceEvents(ahead, 32);
     ApplyRaceEffects();
     EXPECT_DOUBLE_EQ(player.health, -8);
-    EXPECT_EQ(screenState, Race);
+    EXPECT_EQ(screenState, screenRace);
     ClearRecording();
     CheckRaceEvents(ahead, 0);
     ApplyRaceEffects();
-    EXPECT_EQ(screenState, Loser);
+    EXPECT_EQ(screenState, screenLoser);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "sound WAVE\\DEATH.WAV 1"}));
 }
 
@@ -286,8 +286,8 @@ TEST_F(StartRaceTest, ResetsThePlayerLoadsTheLevelAndStartsItsLoop)
     EXPECT_EQ(drawCount, 0);
     EXPECT_EQ(viewOrigin.x, 0);
     EXPECT_EQ(viewOrigin.z, 0);
-    EXPECT_EQ(TrackTable[startSegment + 2].type, straightType);
-    EXPECT_EQ(TrackTable[startSegment + 3].type, endPieceType);
+    EXPECT_EQ(trackTable[startSegment + 2].type, straightType);
+    EXPECT_EQ(trackTable[startSegment + 3].type, endPieceType);
     for (const Opponent& o : opponents) {
         EXPECT_EQ(o.segment, startSegment);
         EXPECT_NE(o.target, nullptr);

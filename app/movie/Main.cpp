@@ -33,7 +33,7 @@ int32_t passesShown = 0;
 int EndSegment()
 {
     for (int s = startSegment; s < trackTableSize; ++s) {
-        if (TrackTable[s].type == endPieceType) return s;
+        if (trackTable[s].type == endPieceType) return s;
     }
     return trackTableSize;
 }
@@ -45,7 +45,7 @@ void EndOnKey(const Event*) { RequestQuit(); }
 // the real mouse is dropped, so only the autopilot steers.
 void FilmLogic()
 {
-    if (++passesShown >= filmPasses || screenState != Race || player.segment >= EndSegment()) {
+    if (++passesShown >= filmPasses || screenState != screenRace || player.segment >= EndSegment()) {
         RequestQuit();
     }
     SetCursorPosition(mouseState.centreX, mouseState.centreY);
@@ -90,7 +90,7 @@ int main()
 
     chosenVehicle = filmVehicle;
     levelNumber = filmLevel;
-    screenState = Race;
+    screenState = screenRace;
     StartRace(levelNumber);
     RunMainLoop(displayHandle);
     FreeContent();

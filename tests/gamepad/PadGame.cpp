@@ -136,10 +136,10 @@ TEST(PadGame, MenusAndRaceWithAPadAlone)
         int32_t menuIndex;
     };
     const ScreenCheck screens[] = {
-        {2, Startup, 0},        {3, MainMenu, 0},      {6, MainMenu, 1},
-        {9, MainMenu, 0},       {12, MainMenu, 0},     // one push, one step, however it wavers
-        {14, VehicleSelect, 0}, {17, VehicleSelect, 1}, {20, VehicleSelect, 2},
-        {23, Race, 0},          {52, Race, 0},          {53, MainMenu, 0},
+        {2, screenStartup, 0},        {3, screenMainMenu, 0},      {6, screenMainMenu, 1},
+        {9, screenMainMenu, 0},       {12, screenMainMenu, 0},     // one push, one step, however it wavers
+        {14, screenVehicleSelect, 0}, {17, screenVehicleSelect, 1}, {20, screenVehicleSelect, 2},
+        {23, screenRace, 0},          {52, screenRace, 0},          {53, screenMainMenu, 0},
     };
     for (const ScreenCheck& c : screens) {
         EXPECT_EQ(records[c.pass].screen, c.screen) << "pass " << c.pass;

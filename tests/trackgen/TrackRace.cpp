@@ -40,7 +40,7 @@ std::string Obstruction(const Opponent& o)
 int EndPiece()
 {
     for (int k = 3; k < trackTableSize; ++k)
-        if (TrackTable[k].type == endPieceType) return k;
+        if (trackTable[k].type == endPieceType) return k;
     return -1;
 }
 
