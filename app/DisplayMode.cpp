@@ -1,6 +1,8 @@
 // The display globals, the one way the game changes display modes, and the suspend answer.
 // Kept apart from start-up so code that switches modes links without the whole start-up.
-#include "app/Startup.h"
+#include "app/DisplayMode.h"
+
+#include "app/Startup.h"   // pictures
 
 ModeRecord modeRecord = {};
 Display* displayHandle = nullptr;

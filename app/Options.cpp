@@ -1,7 +1,7 @@
 // Command-line options: the seven driver switches, compared without regard to case.
-#include <cstddef>
+#include "app/Options.h"
 
-#include "app/Startup.h"
+#include <cstddef>
 
 // Every driver family allowed except OpenGL; every colour depth allowed. ParseOptions clears
 // fields; nothing sets them again.

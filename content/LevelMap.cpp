@@ -3,11 +3,12 @@
 // A level file is a list of entries "direction piece" ended by -1 in direction position. The
 // file is read and checked whole before the table is touched, so a refused file never leaves
 // the table half-written: the race then runs on the minimal level (start, end, guards).
-#include "content/TrackTable.h"
+#include "content/LevelMap.h"
 
 #include <cstdio>
 
 #include "content/TokenReader.h"
+#include "content/TrackTable.h"
 
 TrackSegment trackTable[trackTableSize];
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "content/Mesh.h"
+#include "content/MeshReader.h"
 #include "content/TokenReader.h"
 
 namespace {

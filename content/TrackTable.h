@@ -25,12 +25,5 @@ constexpr int trackSquare = 640;          // world units per track square
 // The level's segments, indexed by segment number; see ReadLevelMap for the layout.
 extern TrackSegment trackTable[trackTableSize];
 
-// Piece code 1..maxPieceCode -> segment type: pieceCodeType[code - 1].
-constexpr int maxPieceCode = 36;
-extern const int32_t pieceCodeType[maxPieceCode];
-
-// Builds TrackTable from "levels\levelmap<N>.lvl". Returns -1 when the file cannot be opened or
-// is refused; the table then holds a playable minimal level (start piece, end piece, guards).
-// The race start loads a level with LoadLevelMap (sim/Race.h), which also refills the player's
-// health and places the opponents.
-int ReadLevelMap(int levelNumber);
+// The level map reader, which builds the table; included here for every user of the table.
+#include "content/LevelMap.h"

@@ -1,10 +1,12 @@
 // The view pyramid's four side planes and the clipper. Clipping runs in world space (the
 // frame of the player's position), before projection, so whatever survives lies in front of
 // the eye.
+#include "render/Clipper.h"
+
 #include <cmath>
 
-#include "sim/Camera.h"
 #include "render/Pipeline.h"
+#include "sim/Camera.h"
 #include "sim/Player.h"
 
 ClipPlane frustumPlanes[frustumPlaneCount];   // left, right, bottom, top; rebuilt each frame

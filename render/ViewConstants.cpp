@@ -1,5 +1,5 @@
 // The view constants of the projection, prepared once at start-up from the display size.
-#include "render/Pipeline.h"
+#include "render/ViewConstants.h"
 
 double viewWidth = 640, viewHeight = 480;   // view size in pixels
 double fieldOfView = 2.0;                   // divisor of the view size

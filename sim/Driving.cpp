@@ -1,9 +1,10 @@
 // The player's vehicle: the vehicle table, the driving keys and the per-frame move with friction.
 // Rates are per frame; nothing here measures time.
-#include "sim/Player.h"
+#include "sim/Driving.h"
 
 #include "platform/Platform.h"
 #include "sim/Camera.h"
+#include "sim/Player.h"
 #include "sim/Race.h"
 
 // The four vehicles of the selection screen, written by FillVehicleTable at start-up.

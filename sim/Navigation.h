@@ -8,6 +8,7 @@
 #include "content/Waypoints.h"
 
 #include "sim/Opponents.h"
+#include "sim/Random.h"
 
 // The TrackTable record at index, or a guard record (type 0, no graph, no directions, centre 0)
 // for an index outside the table: whoever looks past the ends sees guards.
@@ -34,8 +35,3 @@ void ChooseNextWaypoint(int index);
 // vehicle that strays into one is turned back by the wall crash.
 int IsBlocked(double x, double z, double y);
 int IsNeighbourOpen(const WaypointGraph* graph, int x, int z);
-
-// The game's single pseudo-random generator: state = state * 214013 + 2531011 (mod 2^32),
-// value = (state >> 16) & 32767.
-void SeedRandom(uint32_t seed);
-int NextRandom();

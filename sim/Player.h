@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/Math.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 
 struct VehicleParams {
     float maxSpeed;        // units per frame; also the steering and damage divisor, bar scale
@@ -31,28 +33,6 @@ struct PlayerState {
 
 extern PlayerState player;
 
-struct MouseState {
-    int32_t centreX, centreY;      // where the cursor is put back after every reading
-    int32_t pendingDx, pendingDy;  // movement collected during the frame, not yet applied
-};
-
-extern MouseState mouseState;
-
-struct MouseMotion {
-    int32_t dx, dy;
-};
 
 constexpr double turnStep = 0.1570796;   // radians per pass for keys; mouse uses 1/100 of it
 constexpr double eyeHeightOffset = 80;   // eye height above the floor is position.y + 80
-
-// An angle that has just grown or shrunk, brought back into [0, angleWrap) by one wrap at most.
-double WrapAngle(double angle);
-// agility - speed / maxSpeed of the player's vehicle: the factor on every turn of the heading.
-double SteeringFactor();
-
-void FillVehicleTable();
-void ApplyDrivingKeys();
-void ApplyMouseSteering();
-MouseMotion TakeMouseMotion();
-void CollectMouseMotion();
-void UpdatePlayer();

@@ -1,7 +1,7 @@
 // The game's one pseudo-random generator, a linear congruential one. Content start-up seeds it
 // once (the time in seconds, or VELMORA_SEED); only the opponents' waypoint choice draws from it,
 // so a fixed seed and a fixed input script replay the same race.
-#include "sim/Navigation.h"
+#include "sim/Random.h"
 
 namespace {
 
