@@ -21,21 +21,26 @@ declare -A allowed=(
 )
 layers="platform core content sim render autopilot app"
 
+layerList="$layers"
 status=0
 for layer in $layers; do
   [ -d "$root/$layer" ] || continue
-  while IFS=: read -r file line text; do
-    folder=$(printf '%s\n' "$text" | sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([A-Za-z0-9_]*\)\/.*/\1/p')
-    [ -n "$folder" ] || continue
-    case " $layers " in *" $folder "*) ;; *) continue ;; esac   # not a layer (e.g. a test helper)
-    case " ${allowed[$layer]} " in
-      *" $folder "*) ;;
-      *)
-        echo "${file#$root/}:$line: $layer includes $folder, a layer above it or beside it: $text" >&2
-        status=1
-        ;;
-    esac
-  done < <(grep -rn --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$layer" || true)
+  # file:line:text of every quoted include; awk keeps those naming a layer it may not include.
+  grep -rn --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+      "$root/$layer" |
+    awk -v layer="$layer" -v allowed="${allowed[$layer]}" -v layers="$layerList" -v root="$root/" '
+      BEGIN { split(allowed, a, " "); for (i in a) ok[a[i]] = 1; split(layers, l, " "); for (i in l) known[l[i]] = 1 }
+      {
+        if (!match($0, /#[[:space:]]*include[[:space:]]*"[A-Za-z0-9_]+\//)) next
+        folder = substr($0, RSTART, RLENGTH - 1); sub(/.*"/, "", folder)
+        if ((folder in known) && !(folder in ok)) {
+          split($0, p, ":"); file = p[1]; sub(root, "", file)
+          text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+          printf "%s:%s: %s includes %s, a layer above it or beside it: %s\n", file, p[2], layer, folder, text
+          bad = 1
+        }
+      }
+      END { exit bad }' >&2 || status=1
 done
 if [ "$status" -eq 0 ]; then echo "layers: no upward include"; fi
 exit "$status"
