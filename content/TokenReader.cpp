@@ -2,10 +2,11 @@
 #include "content/TokenReader.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/Platform.h"
@@ -175,10 +176,10 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 constexpr int maxExactPower = 22;
 constexpr int maxExactDigits = 15;   // any 15-digit integer is exact in a double
 
-// The common case of the data files, without strtod: a number of at most 15 significant
-// digits, no exponent. Its digits as an integer and the power of ten to divide by are both
-// exact, so the one division rounds correctly and gives what strtod gives. False for anything
-// else (the caller then uses strtod).
+// The common case of the data files, by hand: a number of at most 15 significant digits, no
+// exponent. Its digits as an integer and the power of ten to divide by are both exact, so the
+// one division rounds correctly. False for anything else (the caller then uses from_chars,
+// which is about three times slower on the game's meshes).
 bool ExactDecimal(const char* text, size_t length, double* value)
 {
     const char* p = text;
@@ -216,12 +217,27 @@ bool ExactDecimal(const char* text, size_t length, double* value)
     return true;
 }
 
+// A conversion that overflowed or underflowed: what strtod gives, HUGE_VAL or zero with the
+// number's sign. text is at most maxTokenLength characters, so its digits alone stay within a
+// double's range (1e-255 .. 1e255): only its exponent takes it out, and the exponent's sign
+// tells which way.
+double OutOfRange(const char* text, const char* end)
+{
+    const bool negative = text[0] == '-';
+    bool tiny = false;
+    for (const char* p = text; p + 1 < end; ++p) {
+        if (*p == 'e' || *p == 'E') tiny = p[1] == '-';
+    }
+    const double magnitude = tiny ? 0.0 : HUGE_VAL;
+    return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 double TokenReal(const char* token)
 {
-    // Find the longest prefix in decimal notation and convert only that, so strtod's other
-    // forms (inf, nan, hexadecimal) never apply.
+    // Find the longest prefix in decimal notation and convert only that, so the other forms
+    // (inf, nan, hexadecimal) never apply.
     const char* p = token;
     if (*p == '+' || *p == '-') {
         ++p;
@@ -248,15 +264,19 @@ double TokenReal(const char* token)
         }
     }
     const size_t length = static_cast<size_t>(p - token);
-    double value;
+    double value = 0.0;
     if (ExactDecimal(token, length, &value)) {
         return value;
     }
-    char number[maxTokenLength + 1];
-    const size_t kept = length < static_cast<size_t>(maxTokenLength) ? length : maxTokenLength;
-    std::memcpy(number, token, kept);
-    number[kept] = '\0';
-    return std::strtod(number, nullptr);
+    // from_chars rounds as strtod does in the "C" locale, whatever the process's locale; it
+    // takes no plus sign.
+    const char* end = token + (length < static_cast<size_t>(maxTokenLength) ? length : maxTokenLength);
+    const char* first = token[0] == '+' ? token + 1 : token;
+    const std::from_chars_result result = std::from_chars(first, end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return OutOfRange(first, result.ptr);
+    }
+    return value;
 }
 
 void ReportRefusal(const char* gameName, const char* format, ...)

@@ -359,8 +359,9 @@ TEST(TokenNumbers, IntegersAndReals)
     }
 }
 
-// Plain decimals are converted without strtod; the result must be strtod's to the last bit,
-// including where rounding is close and where the digits outgrow the shortcut.
+// Reals are converted without strtod (whose decimal point follows the locale); the result must
+// be strtod's in the "C" locale to the last bit, including where rounding is close, where the
+// digits outgrow a double, and beyond the range of a double either way.
 TEST(TokenNumbers, RealsEqualStrtodBitForBit)
 {
     std::vector<std::string> tokens = {
@@ -368,6 +369,8 @@ TEST(TokenNumbers, RealsEqualStrtodBitForBit)
         "9007199254740993", "0.000000000000000000001", "0.0000000000000000000001",
         "00000000000000000000012.5", "3.141592653589793", "2.718281828459045235360287",
         "179769313486231570000000000000000000", "4.9e-324", "1.0000000000000002", "7.",
+        "1e400", "-1e400", "+1e99999", "1e-400", "-1e-400", "2.4703282292062327e-324",
+        "2.4703282292062328e-324", "1.7976931348623159e308", "0.0001e-320", "100000e-330",
     };
     std::mt19937_64 random(42);
     for (int i = 0; i < 20000; ++i) {
