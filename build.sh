@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # One entry point for the whole set-up on a Debian machine.
-#   ./build.sh play   install what is missing, build, generate the content, start the game
-#   ./build.sh test   the same set-up, then every test, a short run of each fuzz target, and
-#                     every test again under ASan + UBSan
+#   ./build.sh play   install what the game needs, build the game and its content, start it
+#   ./build.sh test   install everything, build everything, then every test, a short run of each
+#                     fuzz target, and every test again under ASan + UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core clang libclang-rt-dev)
+# What the game and its generated content need; the test set adds what the checks need.
+playPackages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
+              fonts-dejavu-core)
+testPackages=("${playPackages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang
+              libclang-rt-dev appstream desktop-file-utils)
 jobs=$(nproc)
 
-InstallMissing() {
+InstallMissing() { # packages...
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,13 +34,15 @@ Build() { # build dir, extra cmake args...
 
 case "${1:-}" in
   play)
-    InstallMissing
-    Build build
+    InstallMissing "${playPackages[@]}"
+    # The game, the movie program and the data only: no tests, benchmarks or developer tools.
+    cmake -S . -B build -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
+    cmake --build build -j "$jobs" --target velmora velmora-movie velmora_data
     cd build/data && exec ../velmora
     ;;
   test)
-    InstallMissing
-    Build build
+    InstallMissing "${testPackages[@]}"
+    Build build -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
     (cd build && ctest --output-on-failure -j "$jobs")
     # The fuzz targets (clang), each run briefly with the generated data as seeds.
     cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON \
