@@ -254,8 +254,9 @@ constexpr uint32_t soundLoop = 0x0008;
 constexpr uint32_t soundNoWait = 0x2000;
 int PlayWave(const char* fileName, uint32_t flags);
 
-// Starts a program by its built-in name, from the working directory, with no shell and
-// without waiting; its end is reaped later. Returns 1 if it was started, else 0.
+// Starts a program by its built-in name, from the working directory or else from the install's
+// folder of helper programs, with no shell and without waiting; its end is reaped later.
+// Returns 1 if it was started, else 0.
 int StartProgram(const char* name, int showCommand);
 
 // File names: the game's Windows-style relative names ("levels\levelmap1.lvl") become paths

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
@@ -103,19 +104,35 @@ TEST(FileNames, OpenAndReadGameFilesByTheirGameName)
     std::filesystem::remove_all(directory);
 }
 
-TEST(ProgramNames, TriesTheNameThenTheLowerCaseNameWithoutExe)
+// The name as given, the installed name (lower case, no ".exe") in the working directory, then
+// the installed name in the install's folder of helper programs, when there is one.
+TEST(ProgramNames, WorkingDirectoryFirstThenTheInstallFolder)
 {
-    char candidates[maxProgramCandidates][maxGamePathLength];
-    ASSERT_EQ(ProgramCandidates("MOVIE.EXE", candidates), 2);
-    EXPECT_STREQ(candidates[0], "./MOVIE.EXE");
-    EXPECT_STREQ(candidates[1], "./movie");
-    ASSERT_EQ(ProgramCandidates("tools\\Intro.Exe", candidates), 2);
-    EXPECT_STREQ(candidates[1], "./tools/intro");
-    ASSERT_EQ(ProgramCandidates("movie", candidates), 1);
-    EXPECT_STREQ(candidates[0], "./movie");
-    EXPECT_EQ(ProgramCandidates("/bin/sh", candidates), 0);
-    EXPECT_EQ(ProgramCandidates("..\\movie.exe", candidates), 0);
-    EXPECT_EQ(ProgramCandidates(nullptr, candidates), 0);
+    const std::string longFolder(maxGamePathLength, 'x');
+    const struct {
+        const char* name;
+        const char* installFolder;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"MOVIE.EXE", nullptr, {"./MOVIE.EXE", "./movie"}},
+        {"MOVIE.EXE", "", {"./MOVIE.EXE", "./movie"}},
+        {"MOVIE.EXE", "/usr/bin/../libexec/velmora",
+         {"./MOVIE.EXE", "./movie", "/usr/bin/../libexec/velmora/movie"}},
+        {"MOVIE.EXE", "/opt/velmora/", {"./MOVIE.EXE", "./movie", "/opt/velmora/movie"}},
+        {"tools\\Intro.Exe", "/x", {"./tools/Intro.Exe", "./tools/intro", "/x/tools/intro"}},
+        {"movie", "/x", {"./movie", "/x/movie"}},
+        {"movie", longFolder.c_str(), {"./movie"}},   // does not fit: left out
+        {"/bin/sh", "/x", {}},
+        {"..\\movie.exe", "/x", {}},
+        {nullptr, "/x", {}},
+    };
+    for (const auto& c : cases) {
+        char candidates[maxProgramCandidates][maxGamePathLength];
+        const int count = ProgramCandidates(c.name, c.installFolder, candidates);
+        const std::vector<std::string> got(candidates, candidates + count);
+        EXPECT_EQ(got, c.expected) << (c.name ? c.name : "(null)") << " in "
+                                   << (c.installFolder ? c.installFolder : "(null)");
+    }
 }
 
 TEST(Errors, TextsForEveryCodeFromZeroToMinus31AndNoneOtherwise)

@@ -1,7 +1,13 @@
 // The data folder: the game reads every file by a fixed name relative to the working directory,
 // so an installed game started from anywhere first moves into the folder that holds its data.
+// The install's folders are found from the program's own folder, as SDL reports it.
+#include "platform/sdl/DataFolder.h"
+
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,10 +15,14 @@
 
 #include "platform/Platform.h"
 
-// The install's data folder relative to the folder of the installed program, set by the build
-// from the install layout (bin/ and share/velmora/ under one prefix by default).
+// The install's data folder and its folder of helper programs (the movie), relative to the
+// folder of the installed program; set by the build from the install layout (bin/,
+// share/velmora/ and libexec/velmora/ under one prefix by default).
 #ifndef VELMORA_DATA_FROM_PROGRAM
 #define VELMORA_DATA_FROM_PROGRAM "../share/velmora"
+#endif
+#ifndef VELMORA_PROGRAMS_FROM_PROGRAM
+#define VELMORA_PROGRAMS_FROM_PROGRAM "../libexec/velmora"
 #endif
 
 namespace {
@@ -21,31 +31,38 @@ namespace {
 constexpr const char* dataProbe = "bitmaps/Startup.bmp";
 constexpr const char* dataFolderSetting = "VELMORA_DATA";
 constexpr const char* dataFromProgram = VELMORA_DATA_FROM_PROGRAM;
+constexpr const char* programsFromProgram = VELMORA_PROGRAMS_FROM_PROGRAM;
+
+// The install's folder of helper programs; empty until EnterDataFolder has found the program's
+// folder.
+char installProgramFolder[PATH_MAX];
 
 bool WorkingFolderHoldsData() { return access(dataProbe, R_OK) == 0; }
 
-// The folder of the running program, from /proc/self/exe. Returns false when it cannot be read
-// or does not fit.
+// The folder of the running program, with a trailing slash. Returns false when SDL cannot tell
+// or it does not fit.
 bool ProgramFolder(char* out, size_t outSize)
 {
-    ssize_t length = readlink("/proc/self/exe", out, outSize - 1);
-    if (length <= 0 || static_cast<size_t>(length) >= outSize - 1) return false;
-    out[length] = '\0';
-    char* lastSlash = std::strrchr(out, '/');
-    if (lastSlash == nullptr) return false;
-    lastSlash[lastSlash == out ? 1 : 0] = '\0';   // "/velmora" lives in "/"
-    return true;
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return false;
+    const size_t length = std::strlen(base);
+    const bool fits = length < outSize;
+    if (fits) std::memcpy(out, base, length + 1);
+    SDL_free(base);
+    return fits;
 }
 
-// The install's data folder, if the program has one beside it. Returns false otherwise.
-bool InstalledDataFolder(char* out, size_t outSize)
+// folder + relative into out. False when it does not fit.
+bool JoinPath(char* out, size_t outSize, const char* folder, const char* relative)
 {
-    char folder[PATH_MAX];
-    if (!ProgramFolder(folder, sizeof folder)) return false;
-    int length = std::snprintf(out, outSize, "%s/%s", folder, dataFromProgram);
-    if (length < 0 || static_cast<size_t>(length) >= outSize) return false;
+    const int length = std::snprintf(out, outSize, "%s%s", folder, relative);
+    return length >= 0 && static_cast<size_t>(length) < outSize;
+}
+
+bool FolderHoldsData(const char* folder)
+{
     char probe[PATH_MAX];
-    length = std::snprintf(probe, sizeof probe, "%s/%s", out, dataProbe);
+    const int length = std::snprintf(probe, sizeof probe, "%s/%s", folder, dataProbe);
     return length >= 0 && static_cast<size_t>(length) < sizeof probe && access(probe, R_OK) == 0;
 }
 
@@ -69,6 +86,28 @@ bool EnterSetFolder(const char* folder)
     return true;
 }
 
+// The one line a player sees on standard error when no data was found anywhere: where the game
+// looked, and how to point it at its data. installedData is empty when the program's own folder
+// is unknown.
+void ReportNoData(const char* installedData)
+{
+    char working[PATH_MAX];
+    if (getcwd(working, sizeof working) == nullptr) std::snprintf(working, sizeof working, ".");
+    if (installedData[0] != '\0') {
+        char resolved[PATH_MAX];   // without the "bin/.." of the relative layout, where it exists
+        const char* shown = realpath(installedData, resolved) != nullptr ? resolved : installedData;
+        std::fprintf(stderr,
+                     "velmora: no game data (%s) in the working directory %s or in the install's "
+                     "data folder %s; set %s to the data folder\n",
+                     dataProbe, working, shown, dataFolderSetting);
+    } else {
+        std::fprintf(stderr,
+                     "velmora: no game data (%s) in the working directory %s, and the program's "
+                     "own folder is unknown; set %s to the data folder\n",
+                     dataProbe, working, dataFolderSetting);
+    }
+}
+
 }  // namespace
 
 // A data folder the player names wins over the working directory; the install's own folder is
@@ -76,12 +115,24 @@ bool EnterSetFolder(const char* folder)
 // other copy keep working as before.
 int EnterDataFolder()
 {
+    char program[PATH_MAX];
+    char installedData[PATH_MAX] = "";
+    if (ProgramFolder(program, sizeof program)) {
+        if (!JoinPath(installProgramFolder, sizeof installProgramFolder, program, programsFromProgram)) {
+            installProgramFolder[0] = '\0';
+        }
+        if (!JoinPath(installedData, sizeof installedData, program, dataFromProgram)) {
+            installedData[0] = '\0';
+        }
+    }
     const char* setting = RunSetting(dataFolderSetting);
     if (setting != nullptr && EnterSetFolder(setting)) return WorkingFolderHoldsData() ? 1 : 0;
     if (WorkingFolderHoldsData()) return 1;
-    char installed[PATH_MAX];
-    if (InstalledDataFolder(installed, sizeof installed) && chdir(installed) == 0) {
+    if (installedData[0] != '\0' && FolderHoldsData(installedData) && chdir(installedData) == 0) {
         return WorkingFolderHoldsData() ? 1 : 0;
     }
+    ReportNoData(installedData);
     return 0;
 }
+
+const char* InstallProgramFolder() { return installProgramFolder; }

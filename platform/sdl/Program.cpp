@@ -1,8 +1,9 @@
 // StartProgram on Linux: the game's built-in program name is looked for in the working
-// directory (see ProgramCandidates), started with posix_spawn (no shell, no wait), and reaped
-// later: every call first collects the children that have ended, without blocking. The program
-// gets the game's environment without the game's own run settings (VELMORA_*): the game's input
-// script, trace, frame limit and captures are not the program's.
+// directory, then in the install's folder of helper programs (see ProgramCandidates), started
+// with posix_spawn (no shell, no wait), and reaped later: every call first collects the
+// children that have ended, without blocking. The program gets the game's environment without
+// the game's own run settings (VELMORA_*): the game's input script, trace, frame limit and
+// captures are not the program's.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 #include "platform/ProgramNames.h"
+#include "platform/sdl/DataFolder.h"
 
 extern char** environ;
 
@@ -69,7 +71,7 @@ int StartProgram(const char* name, int showCommand)
     (void)showCommand;   // a new program shows its own window
     ReapChildren();
     char candidates[maxProgramCandidates][maxGamePathLength];
-    int count = ProgramCandidates(name, candidates);
+    int count = ProgramCandidates(name, InstallProgramFolder(), candidates);
     for (int i = 0; i < count; ++i) {
         if (!IsProgramFile(candidates[i])) continue;
         char* arguments[] = {candidates[i], nullptr};

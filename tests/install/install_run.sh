@@ -2,12 +2,16 @@
 # Installs the build with DESTDIR into OUTDIR/stage (prefix /usr/local), checks what went where,
 # then runs the installed game headless for a few passes: from an empty folder, after the whole
 # install was moved, and as a lone copy of the program that only VELMORA_DATA leads to its data.
-#   install_run.sh CMAKE BUILD DATA OUTDIR
+# Also checks the version in the manual page, the desktop entry and the metainfo, and runs
+# appstreamcli and desktop-file-validate on what was installed where they are installed.
+#   install_run.sh CMAKE BUILD DATA OUTDIR VERSION
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 cmake=$1
 build=$2
 data=$3
 out=$4
+version=$5
 prefix=/usr/local
 rm -rf "$out"
 mkdir -p "$out"
@@ -37,11 +41,10 @@ for folder in bitmaps WAVE Meshes courses levels; do
     Fail "share/velmora/$folder differs from the build's data folder"
   fi
 done
-for movie in MOVIE.EXE movie; do
-  if [ -e "$data/$movie" ] && [ ! -x "$root/share/velmora/$movie" ]; then
-    Fail "the movie program $movie was not installed as a program"
-  fi
-done
+# The movie program lives with the programs, not with the data: share/ holds no programs.
+[ -x "$root/libexec/velmora/movie" ] || Fail "libexec/velmora/movie is missing or not executable"
+programs_in_share=$(find "$root/share" -type f -perm /111)
+[ -z "$programs_in_share" ] || Fail "programs installed under share/: $programs_in_share"
 
 desktop=$root/share/applications/velmora.desktop
 for line in '[Desktop Entry]' 'Type=Application' 'Name=Velmora' 'Exec=velmora' 'Icon=velmora' \
@@ -49,6 +52,22 @@ for line in '[Desktop Entry]' 'Type=Application' 'Name=Velmora' 'Exec=velmora' '
   grep -qxF "$line" "$desktop" || Fail "velmora.desktop lacks the line $line"
 done
 grep -qE '^Categories=(.*;)?Game;' "$desktop" || Fail "velmora.desktop is not in the Game category"
+grep -qxF "X-Velmora-Version=$version" "$desktop" || Fail "velmora.desktop does not name version $version"
+if command -v desktop-file-validate > /dev/null; then
+  problems=$(desktop-file-validate "$desktop" 2>&1) || Fail "desktop-file-validate: $problems"
+fi
+
+metainfo=$root/share/metainfo/io.github.velmora.Velmora.metainfo.xml
+if [ ! -f "$metainfo" ]; then
+  Fail "the AppStream metainfo is missing"
+else
+  grep -qF "<release version=\"$version\"" "$metainfo" || Fail "the metainfo does not name version $version"
+  grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "$metainfo" ||
+    Fail "the metainfo does not launch velmora.desktop"
+  if command -v appstreamcli > /dev/null; then
+    problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) || Fail "appstreamcli validate: $problems"
+  fi
+fi
 
 # Each icon is a PNG of its folder's size: the signature, then the IHDR's width and height.
 for size in 16 24 32 48 64 128 256; do
@@ -68,6 +87,8 @@ if [ ! -f "$manual" ]; then
   Fail "the manual page is missing"
 else
   grep -qF "$prefix/share/velmora" "$manual" || Fail "the manual page does not name the data folder"
+  grep -qF "$prefix/libexec/velmora/movie" "$manual" || Fail "the manual page does not name the movie program"
+  grep -qE "^\.TH VELMORA 6 .*\"Velmora $version\"" "$manual" || Fail "the manual page does not name version $version"
   grep -q '@' "$manual" && Fail "the manual page has unreplaced placeholders"
   if command -v groff > /dev/null; then
     warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$manual" 2>&1)
@@ -97,6 +118,21 @@ RunInstalled() {
 
 RunInstalled from-anywhere "$root/bin/velmora"
 
+# The menu's movie entry starts the installed movie program: it loads its content into the
+# game's standard output after the game has, so the lines written double.
+movie_run=$out/movie-entry
+mkdir -p "$movie_run/cwd" "$movie_run/home"
+(cd "$movie_run/cwd" && env HOME="$movie_run/home" VELMORA_FRAMES=60 \
+   VELMORA_INPUT="$here/../app/movie_entry.input" "$root/bin/velmora" > "$movie_run/stdout.txt" \
+   2> "$movie_run/stderr.txt") || Fail "movie entry: the game failed; $(tail -n 5 "$movie_run/stderr.txt")"
+alone=$(wc -l < "$out/from-anywhere/stdout.txt")
+for waited in $(seq 1 120); do
+  [ "$(wc -l < "$movie_run/stdout.txt")" -ge $((2 * alone)) ] && break
+  sleep 1
+done
+[ "$(wc -l < "$movie_run/stdout.txt")" -eq $((2 * alone)) ] ||
+  Fail "movie entry: the installed movie program did not run ($(wc -l < "$movie_run/stdout.txt") lines, not $((2 * alone)))"
+
 # The install moved as a whole: the program still finds its data beside it.
 mkdir -p "$out/moved"
 mv "$root" "$out/moved/prefix"
@@ -114,6 +150,12 @@ status=0
 [ "$status" -eq 1 ] || Fail "lone copy without VELMORA_DATA: exit status $status, not 1"
 grep -q 'cannot open file' "$out/lone-without/stdout.txt" ||
   Fail "lone copy without VELMORA_DATA found data it should not"
+# ... and says once, on standard error, where it looked and what would lead it to its data.
+no_data=$(grep -c 'no game data' "$out/lone-without/stderr.txt" || true)
+[ "$no_data" -eq 1 ] || Fail "lone copy without VELMORA_DATA: $no_data lines about missing data, not 1"
+for named in "$out/lone-without/cwd" "$out/lone/../share/velmora" VELMORA_DATA; do
+  grep -qF "$named" "$out/lone-without/stderr.txt" || Fail "the missing-data line does not name $named"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures install checks failed; see $out" >&2
