@@ -67,7 +67,8 @@ double ConvertTokens(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     const double elapsed = ThreadNanoseconds() - start;
-    const double converted = static_cast<double>(state.iterations()) * static_cast<double>(tokens.size());
+    const double converted =
+        static_cast<double>(state.iterations()) * static_cast<double>(tokens.size());
     state.SetItemsProcessed(static_cast<int64_t>(converted));
     state.counters["tokens"] = static_cast<double>(tokens.size());
     return converted > 0.0 ? elapsed / converted : 0.0;

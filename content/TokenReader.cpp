@@ -270,7 +270,8 @@ double TokenReal(const char* token)
     }
     // from_chars rounds as strtod does in the "C" locale, whatever the process's locale; it
     // takes no plus sign.
-    const char* end = token + (length < static_cast<size_t>(maxTokenLength) ? length : maxTokenLength);
+    const size_t kept = length < static_cast<size_t>(maxTokenLength) ? length : maxTokenLength;
+    const char* end = token + kept;
     const char* first = token[0] == '+' ? token + 1 : token;
     const std::from_chars_result result = std::from_chars(first, end, value);
     if (result.ec == std::errc::result_out_of_range) {

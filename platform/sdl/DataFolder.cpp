@@ -52,11 +52,11 @@ bool ProgramFolder(char* out, size_t outSize)
     return fits;
 }
 
-// folder + relative into out. False when it does not fit.
-bool JoinPath(char* out, size_t outSize, const char* folder, const char* relative)
+// folder + relative into out; out is left empty when that does not fit.
+void JoinPath(char* out, size_t outSize, const char* folder, const char* relative)
 {
     const int length = std::snprintf(out, outSize, "%s%s", folder, relative);
-    return length >= 0 && static_cast<size_t>(length) < outSize;
+    if (length < 0 || static_cast<size_t>(length) >= outSize) out[0] = '\0';
 }
 
 bool FolderHoldsData(const char* folder)
@@ -118,12 +118,8 @@ int EnterDataFolder()
     char program[PATH_MAX];
     char installedData[PATH_MAX] = "";
     if (ProgramFolder(program, sizeof program)) {
-        if (!JoinPath(installProgramFolder, sizeof installProgramFolder, program, programsFromProgram)) {
-            installProgramFolder[0] = '\0';
-        }
-        if (!JoinPath(installedData, sizeof installedData, program, dataFromProgram)) {
-            installedData[0] = '\0';
-        }
+        JoinPath(installProgramFolder, sizeof installProgramFolder, program, programsFromProgram);
+        JoinPath(installedData, sizeof installedData, program, dataFromProgram);
     }
     const char* setting = RunSetting(dataFolderSetting);
     if (setting != nullptr && EnterSetFolder(setting)) return WorkingFolderHoldsData() ? 1 : 0;

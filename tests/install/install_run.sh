@@ -52,7 +52,8 @@ for line in '[Desktop Entry]' 'Type=Application' 'Name=Velmora' 'Exec=velmora' '
   grep -qxF "$line" "$desktop" || Fail "velmora.desktop lacks the line $line"
 done
 grep -qE '^Categories=(.*;)?Game;' "$desktop" || Fail "velmora.desktop is not in the Game category"
-grep -qxF "X-Velmora-Version=$version" "$desktop" || Fail "velmora.desktop does not name version $version"
+grep -qxF "X-Velmora-Version=$version" "$desktop" ||
+  Fail "velmora.desktop does not name version $version"
 if command -v desktop-file-validate > /dev/null; then
   problems=$(desktop-file-validate "$desktop" 2>&1) || Fail "desktop-file-validate: $problems"
 fi
@@ -61,11 +62,13 @@ metainfo=$root/share/metainfo/io.github.velmora.Velmora.metainfo.xml
 if [ ! -f "$metainfo" ]; then
   Fail "the AppStream metainfo is missing"
 else
-  grep -qF "<release version=\"$version\"" "$metainfo" || Fail "the metainfo does not name version $version"
+  grep -qF "<release version=\"$version\"" "$metainfo" ||
+    Fail "the metainfo does not name version $version"
   grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "$metainfo" ||
     Fail "the metainfo does not launch velmora.desktop"
   if command -v appstreamcli > /dev/null; then
-    problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) || Fail "appstreamcli validate: $problems"
+    problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+      Fail "appstreamcli validate: $problems"
   fi
 fi
 
@@ -87,8 +90,10 @@ if [ ! -f "$manual" ]; then
   Fail "the manual page is missing"
 else
   grep -qF "$prefix/share/velmora" "$manual" || Fail "the manual page does not name the data folder"
-  grep -qF "$prefix/libexec/velmora/movie" "$manual" || Fail "the manual page does not name the movie program"
-  grep -qE "^\.TH VELMORA 6 .*\"Velmora $version\"" "$manual" || Fail "the manual page does not name version $version"
+  grep -qF "$prefix/libexec/velmora/movie" "$manual" ||
+    Fail "the manual page does not name the movie program"
+  grep -qE "^\.TH VELMORA 6 .*\"Velmora $version\"" "$manual" ||
+    Fail "the manual page does not name version $version"
   grep -q '@' "$manual" && Fail "the manual page has unreplaced placeholders"
   if command -v groff > /dev/null; then
     warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$manual" 2>&1)
@@ -124,14 +129,16 @@ movie_run=$out/movie-entry
 mkdir -p "$movie_run/cwd" "$movie_run/home"
 (cd "$movie_run/cwd" && env HOME="$movie_run/home" VELMORA_FRAMES=60 \
    VELMORA_INPUT="$here/../app/movie_entry.input" "$root/bin/velmora" > "$movie_run/stdout.txt" \
-   2> "$movie_run/stderr.txt") || Fail "movie entry: the game failed; $(tail -n 5 "$movie_run/stderr.txt")"
+   2> "$movie_run/stderr.txt") ||
+  Fail "movie entry: the game failed; $(tail -n 5 "$movie_run/stderr.txt")"
 alone=$(wc -l < "$out/from-anywhere/stdout.txt")
 for waited in $(seq 1 120); do
   [ "$(wc -l < "$movie_run/stdout.txt")" -ge $((2 * alone)) ] && break
   sleep 1
 done
-[ "$(wc -l < "$movie_run/stdout.txt")" -eq $((2 * alone)) ] ||
-  Fail "movie entry: the installed movie program did not run ($(wc -l < "$movie_run/stdout.txt") lines, not $((2 * alone)))"
+lines=$(wc -l < "$movie_run/stdout.txt")
+[ "$lines" -eq $((2 * alone)) ] ||
+  Fail "movie entry: the installed movie program did not run ($lines lines, not $((2 * alone)))"
 
 # The install moved as a whole: the program still finds its data beside it.
 mkdir -p "$out/moved"
@@ -152,9 +159,11 @@ grep -q 'cannot open file' "$out/lone-without/stdout.txt" ||
   Fail "lone copy without VELMORA_DATA found data it should not"
 # ... and says once, on standard error, where it looked and what would lead it to its data.
 no_data=$(grep -c 'no game data' "$out/lone-without/stderr.txt" || true)
-[ "$no_data" -eq 1 ] || Fail "lone copy without VELMORA_DATA: $no_data lines about missing data, not 1"
+[ "$no_data" -eq 1 ] ||
+  Fail "lone copy without VELMORA_DATA: $no_data lines about missing data, not 1"
 for named in "$out/lone-without/cwd" "$out/lone/../share/velmora" VELMORA_DATA; do
-  grep -qF "$named" "$out/lone-without/stderr.txt" || Fail "the missing-data line does not name $named"
+  grep -qF "$named" "$out/lone-without/stderr.txt" ||
+    Fail "the missing-data line does not name $named"
 done
 
 if [ "$failures" -ne 0 ]; then
