@@ -1,13 +1,12 @@
 // The steady state allocates nothing: the whole game, started on the recording platform in the
 // generated data folder and driven by an input script, runs passes of the vehicle selection's
 // turning preview and passes of a race (accelerating, steering, the mouse) without a single
-// heap allocation. Every malloc, calloc, realloc and operator new of this program is counted;
-// the pass-end callback takes the count after each pass.
+// heap allocation. Every malloc, calloc, realloc and operator new of this program is counted
+// (tests/support/CountingAllocator.h); the pass-end callback takes the count after each pass.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -18,61 +17,7 @@
 #include "app/Startup.h"
 #include "platform/Script.h"
 #include "platform/recording/Recording.h"
-
-namespace {
-
-// Every allocation of the program so far, whoever made it.
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-// Under AddressSanitizer its allocator reports each allocation to a hook; otherwise the C
-// allocation functions are replaced by counting ones that hand over to the C library's own
-// (operator new allocates through malloc).
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_HOOKED_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_HOOKED_ALLOCATOR 1
-#endif
-#endif
-
-#ifdef VELMORA_HOOKED_ALLOCATOR
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, size_t) { allocationCount.fetch_add(1, std::memory_order_relaxed); }
-void IgnoreFree(const volatile void*) {}
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-}  // namespace
-#else
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* memory, size_t size);
-void __libc_free(void* memory);
-
-void* malloc(size_t size) noexcept
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) noexcept
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* memory, size_t size) noexcept
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(memory, size);
-}
-void free(void* memory) noexcept
-{
-    __libc_free(memory);
-}
-}
-#endif
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -113,7 +58,7 @@ long countAtLastPassEnd = 0;
 
 void NotePassEnd(int32_t pass)
 {
-    const long now = allocationCount.load(std::memory_order_relaxed);
+    const long now = AllocationCount();
     if (pass >= 0 && pass < passCount) passRecords[pass] = {screenState, now - countAtLastPassEnd, true};
     countAtLastPassEnd = now;
 }
@@ -162,12 +107,12 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
 
     char program[] = "velmora";
     char* argv[] = {program, nullptr};
-    const long beforeRun = allocationCount.load();
+    const long beforeRun = AllocationCount();
     countAtLastPassEnd = beforeRun;
     ASSERT_EQ(RunGame(1, argv), 0);
 
     // The start-up loads pictures and meshes into the heap: the counter must have seen them.
-    ASSERT_GT(allocationCount.load() - beforeRun, 100);
+    ASSERT_GT(AllocationCount() - beforeRun, 100);
     ASSERT_TRUE(passRecords[passCount - 1].ran) << "the pass-end callback did not see the whole run";
     EXPECT_EQ(Faults(firstPreviewPass, lastPreviewPass, screenVehicleSelect), "");
     EXPECT_EQ(Faults(firstRacePass, passCount - 1, screenRace), "");

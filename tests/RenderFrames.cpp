@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -18,34 +17,7 @@
 #include "render/RaceFrame.h"
 #include "render/Spans.h"
 #include "sim/PreviewView.h"
-
-// Counting allocator: every operator new of the program passes here.
-namespace {
-bool countAllocations = false;
-int allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countAllocations) {
-        ++allocationCount;
-    }
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -306,14 +278,12 @@ TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
     opponents[1].local = {0, 100, 20};
     RaceFrame();   // warm-up: anything lazily set up happens before counting
     PreviewFrame();
-    allocationCount = 0;
-    countAllocations = true;
+    const long before = AllocationCount();
     RaceFrame();
     RaceFrame();
     screenState = screenVehicleSelect;
     PreviewFrame();
-    countAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
