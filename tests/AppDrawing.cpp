@@ -2,6 +2,8 @@
 // the 8-bit screens, and the render sources with their slot layout and stand-ins.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <vector>
 
@@ -59,6 +61,9 @@ struct ScreenCase {
     int movie;
     int picture;   // PictureIndex, or nothing
 };
+
+// ctest lists a case by its name, not as a dump of its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenPictures : public Drawing, public testing::WithParamInterface<ScreenCase> {};
 
@@ -160,6 +165,9 @@ struct SourceCase {
     const char* name;
     int width, height, bits, rowBytes;   // width 0: no picture at all
 };
+
+// ctest lists a case by its name, not as a dump of its bytes.
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusableSources : public Drawing, public testing::WithParamInterface<SourceCase> {};
 

@@ -1,6 +1,8 @@
 // Command-line options: which DriverOptions fields each argument list clears.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "app/Startup.h"
@@ -25,6 +27,9 @@ struct OptionCase {
     std::vector<const char*> arguments;
     DriverOptions expected;
 };
+
+// ctest lists a case by its name, not as a dump of its bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionTable : public testing::TestWithParam<OptionCase> {};
 

@@ -2,6 +2,8 @@
 // order, the movie round trip and the sound cues of the screens.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -73,6 +75,9 @@ struct KeyCase {
     ScreenState expectedState;
     int expectedIndex;
 };
+
+// ctest lists a case by its name, not as a dump of its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTable : public Screens, public testing::WithParamInterface<KeyCase> {};
 
