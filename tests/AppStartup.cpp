@@ -13,6 +13,7 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/recording/Recording.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ const std::vector<std::string> expectedRun = {
 
 TEST(StartUp, RunsEveryStepInOrderThenShutsDown)
 {
-    ASSERT_EQ(chdir(VELMORA_DATA_DIR), 0) << VELMORA_DATA_DIR;
+    ASSERT_EQ(chdir(GeneratedDataFolder().c_str()), 0) << GeneratedDataFolder();
     std::string trace = testing::TempDir() + "app_startup_" + std::to_string(getpid()) + ".jsonl";
     setenv("VELMORA_FRAMES", "2", 1);
     setenv("VELMORA_TRACE", trace.c_str(), 1);

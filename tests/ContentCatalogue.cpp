@@ -23,15 +23,11 @@
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "tests/ContentFiles.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
-const std::filesystem::path dataDir = VELMORA_DATA_DIR;
-
-bool HaveGeneratedData()
-{
-    return std::filesystem::is_directory(dataDir / "Meshes");
-}
+const std::filesystem::path dataDir = GeneratedDataFolder();
 
 // Runs in the generated data folder, as the game does.
 class GameData : public ::testing::Test {
@@ -39,7 +35,7 @@ protected:
     void SetUp() override
     {
         if (!HaveGeneratedData()) {
-            GTEST_SKIP() << "no generated data in " << dataDir;
+            GTEST_SKIP() << NoGeneratedData();
         }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dataDir);
@@ -219,7 +215,7 @@ protected:
     void SetUp() override
     {
         if (!HaveGeneratedData()) {
-            GTEST_SKIP() << "no generated data in " << dataDir;
+            GTEST_SKIP() << NoGeneratedData();
         }
         ContentFilesTest::SetUp();
         std::filesystem::copy(dataDir / "Meshes", "Meshes");

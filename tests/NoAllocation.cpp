@@ -18,6 +18,7 @@
 #include "platform/Script.h"
 #include "platform/recording/Recording.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ void NotePassEnd(int32_t pass)
     countAtLastPassEnd = now;
 }
 
-bool HaveData()
-{
-    return access(VELMORA_DATA_DIR "/levels/levelmap1.lvl", R_OK) == 0 &&
-           access(VELMORA_DATA_DIR "/bitmaps/Choosetex.bmp", R_OK) == 0;
-}
-
 // The counted passes in [first, last] that allocated or were not on the expected screen:
 // "pass N (screen S): K allocations", the first few of them and how many there are in all.
 std::string Faults(int first, int last, int32_t expectedState)
@@ -91,11 +86,11 @@ std::string Faults(int first, int last, int32_t expectedState)
 
 TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
 {
-    if (!HaveData()) GTEST_SKIP() << "no generated data in " << VELMORA_DATA_DIR;
+    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
 #ifdef VELMORA_HOOKED_ALLOCATOR
     ASSERT_NE(hooksInstalled, 0);
 #endif
-    ASSERT_EQ(chdir(VELMORA_DATA_DIR), 0);
+    ASSERT_EQ(chdir(GeneratedDataFolder().c_str()), 0);
     unsetenv("VELMORA_INPUT");
     unsetenv("VELMORA_TRACE");
     setenv("VELMORA_FRAMES", std::to_string(passCount).c_str(), 1);

@@ -26,6 +26,7 @@
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "sim/RaceStep.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
@@ -104,10 +105,9 @@ protected:
     // the generated data folder, a display mode for the race's endings, the mouse at its centre.
     static void SetUpTestSuite()
     {
-        const std::filesystem::path data = VELMORA_DATA_DIR;
-        if (!std::filesystem::is_directory(data / "courses")) return;
+        if (!HaveGeneratedData()) return;
         previous = std::filesystem::current_path();
-        std::filesystem::current_path(data);
+        std::filesystem::current_path(GeneratedDataFolder());
         ResetRecordingPlatform();
         displayHandle = StartFramework("Velmora");
         SwitchDisplayMode(pictureBits, displayFullScreen);
@@ -122,7 +122,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!contentLoaded) GTEST_SKIP() << "no generated data in " << VELMORA_DATA_DIR;
+        if (!contentLoaded) GTEST_SKIP() << NoGeneratedData();
     }
     static inline std::filesystem::path previous;
     static inline bool contentLoaded = false;
