@@ -25,8 +25,9 @@ GridVec PlayerGridPoint();
 GridVec DirectionToTarget(const Opponent* opponent);
 // Opponent index has reached its target: picks the next one (on an exit link, in the next
 // segment). playerPoint is the player's point as it was before any push in this update. An
-// opponent left without a sound next target stops where it is (runOut 0, speed 0) and keeps
-// its target.
+// opponent left without a sound next target stops where it is: runOut 0 ends its updates, and
+// it keeps its target and its speed. Like every stopped opponent it can still be shoved on by
+// half that speed when another runs into it.
 void ChooseNextWaypoint(int index, const GridVec& playerPoint);
 // The same with the player's current point.
 void ChooseNextWaypoint(int index);

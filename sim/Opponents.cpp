@@ -122,6 +122,23 @@ float TurnSpeedLimit(const Opponent& opponent, int degrees)
     return float(maxSpeed / 4);
 }
 
+// Within reach of the target on every axis, or past it: the target lies behind the opponent's
+// direction of travel. A move and the shoves of others in one update can carry it through the
+// reach window; its direction changes only at a target, so a passed target must count as
+// reached, or it would drive on in a straight line for ever.
+bool HasReachedTarget(const Opponent& opponent)
+{
+    const Waypoint& target = *opponent.target;
+    const GridVec toTarget = {target.x - opponent.local.x, target.z - opponent.local.z,
+                              target.y - opponent.local.y};
+    if (std::fabs(toTarget.x) < contactReach && std::fabs(toTarget.z) < contactReach &&
+        std::fabs(toTarget.y) < contactReach) {
+        return true;
+    }
+    const GridVec& d = opponent.direction;
+    return d.x * toTarget.x + d.z * toTarget.z + d.y * toTarget.y <= 0;
+}
+
 // The target is reached: finish on the end piece's finish row, count down the run-out, pick the
 // next target and brake for the turn to it.
 void ReachTarget(int index, const GridVec& playerPoint)
@@ -209,10 +226,7 @@ void UpdateOpponent(int index)
         opponent.speed = opponent.maxSpeed;
     }
 
-    const Waypoint& target = *opponent.target;
-    if (std::fabs(target.x - opponent.local.x) < contactReach &&
-        std::fabs(target.z - opponent.local.z) < contactReach &&
-        std::fabs(target.y - opponent.local.y) < contactReach) {
+    if (HasReachedTarget(opponent)) {
         ReachTarget(index, playerPoint);
     }
 }
