@@ -6,6 +6,12 @@
 // are refused rather than guessed at.
 #include "platform/FileNames.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +21,7 @@ namespace {
 
 constexpr char gameSeparator = '\\';
 constexpr char pathSeparator = '/';
+constexpr int maxOpenModeLength = 8;   // an fopen mode with the close-on-exec flag added
 
 bool IsSeparator(char c) { return c == gameSeparator || c == pathSeparator; }
 
@@ -55,20 +62,65 @@ int MapFileName(const char* gameName, char* out, int outSize)
     return 1;
 }
 
+int OpenRegularFile(const char* path, ReadFileResult* result)
+{
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        *result = errno == EACCES || errno == EPERM   ? readFileDenied
+                  : errno == ENXIO || errno == ENODEV ? readFileNotRegular
+                                                      : readFileNotFound;
+        return -1;
+    }
+    struct stat status;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        *result = readFileNotRegular;
+        return -1;
+    }
+    const int flags = fcntl(file, F_GETFL);
+    if (flags < 0 || fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(file);
+        *result = readFileFailed;
+        return -1;
+    }
+    *result = readFileOk;
+    return file;
+}
+
+// Files read by the game are regular files only; anything else cannot be opened. Every file
+// is opened close-on-exec: a program the game starts inherits none of them.
 std::FILE* OpenGameFile(const char* gameName, const char* mode)
 {
     char path[maxGamePathLength];
     if (mode == nullptr || !MapFileName(gameName, path, sizeof path)) return nullptr;
-    return std::fopen(path, mode);
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) {
+        ReadFileResult result = readFileOk;
+        const int file = OpenRegularFile(path, &result);
+        if (file < 0) return nullptr;
+        std::FILE* stream = fdopen(file, mode);
+        if (stream == nullptr) close(file);
+        return stream;
+    }
+    char closingMode[maxOpenModeLength];
+    if (std::snprintf(closingMode, sizeof closingMode, "%se", mode) >= int(sizeof closingMode)) return nullptr;
+    return std::fopen(path, closingMode);
 }
 
 ReadFileResult ReadGameFile(const char* gameName, size_t maxBytes, uint8_t** data, size_t* size)
 {
     *data = nullptr;
     *size = 0;
-    std::FILE* file = OpenGameFile(gameName, "rb");
-    if (file == nullptr) return readFileNotFound;
+    char path[maxGamePathLength];
+    if (!MapFileName(gameName, path, sizeof path)) return readFileNotFound;
     ReadFileResult result = readFileOk;
+    const int descriptor = OpenRegularFile(path, &result);
+    if (descriptor < 0) return result;
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        close(descriptor);
+        return readFileFailed;
+    }
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {

@@ -60,6 +60,18 @@ struct BmpLayout {
 
 PictureLoad Refuse(int code, const char* reason) { return PictureLoad{nullptr, code, reason}; }
 
+// A file that could not be read whole or opened, by why.
+PictureLoad RefuseUnread(ReadFileResult why)
+{
+    switch (why) {
+    case readFileNotFound: return Refuse(platformErrorBitmapNotFound, "file not found");
+    case readFileTooLarge: return Refuse(platformErrorBitmapTooLarge, "file over 80 MB");
+    case readFileNotRegular: return Refuse(platformErrorFileOpen, "not a regular file");
+    case readFileDenied: return Refuse(platformErrorFileOpen, "permission denied");
+    default: return Refuse(platformErrorFileRead, "cannot read file");
+    }
+}
+
 // Reads the 16-bit colour masks. Returns null and sets is565, or the reason for refusal.
 // The masks stand right after the first 40 header bytes, inside a longer header or after it.
 const char* ReadMasks16(const uint8_t* data, size_t size, uint32_t compression, bool* is565)
@@ -266,12 +278,8 @@ PictureLoad LoadPictureWhole(const char* fileName, int loadPalette)
     size_t size = 0;
     ReadFileResult read = ReadGameFile(fileName, maxPictureFileBytes, &data, &size);
     PictureLoad load{nullptr, platformOk, nullptr};
-    if (read == readFileNotFound) {
-        load = Refuse(platformErrorBitmapNotFound, "file not found");
-    } else if (read == readFileTooLarge) {
-        load = Refuse(platformErrorBitmapTooLarge, "file over 80 MB");
-    } else if (read != readFileOk) {
-        load = Refuse(platformErrorFileRead, "cannot read file");
+    if (read != readFileOk) {
+        load = RefuseUnread(read);
     } else {
         load = LoadPictureFromMemory(data, size, loadPalette);
     }
@@ -279,17 +287,19 @@ PictureLoad LoadPictureWhole(const char* fileName, int loadPalette)
     return load;
 }
 
-// Loads a regular file through LoadPictureFromFile. Returns {null, platformOk} for anything
-// that must be read whole instead (not a regular file, odd headers).
+// Loads a regular file through LoadPictureFromFile. Returns {null, platformOk} for a file that
+// must be read whole instead (odd headers). Only regular files are opened: a directory, a FIFO
+// or a device is refused, without waiting on it.
 PictureLoad LoadPictureDirect(const char* fileName, int loadPalette)
 {
     char path[maxGamePathLength];
     if (!MapFileName(fileName, path, sizeof path)) return Refuse(platformErrorBitmapNotFound, "file not found");
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return Refuse(platformErrorBitmapNotFound, "file not found");
+    ReadFileResult opened = readFileOk;
+    const int file = OpenRegularFile(path, &opened);
+    if (file < 0) return RefuseUnread(opened);
     struct stat status;
-    PictureLoad load{nullptr, platformOk, nullptr};
-    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    PictureLoad load = Refuse(platformErrorFileRead, "cannot read file");
+    if (fstat(file, &status) == 0) {
         const size_t size = static_cast<size_t>(status.st_size);
         load = size > maxPictureFileBytes ? Refuse(platformErrorBitmapTooLarge, "file over 80 MB")
                                           : LoadPictureFromFile(file, size, loadPalette);

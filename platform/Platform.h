@@ -173,6 +173,12 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel);
 // Returns 1 on success, 0 on failure (see LastErrorCode); on failure the previous mode stays.
 int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory);
 
+// A program that must not show a half-made window (its renderer may recreate the window while
+// it is set up) asks, before its first mode set, for the window to be created hidden
+// (CreateWindowHidden(1)) and shows it once it has drawn a frame (ShowGameWindow).
+void CreateWindowHidden(int hidden);
+void ShowGameWindow();
+
 // The current drawing surface (the back buffer), or null before the first successful mode set.
 DrawingSurface* CurrentSurface(Display* display);
 
@@ -183,6 +189,11 @@ void RunMainLoop(Display* display);
 
 // Asks the main loop to end after the current pass (the rest of the pass still runs).
 void RequestQuit();
+
+// SIGINT, SIGTERM and SIGHUP ask the main loop to end as RequestQuit does, from any screen and
+// any wait of the platform. QuitSignal is the first such signal received, or 0; the game then
+// exits with status 128 + that number once it has shut down.
+int QuitSignal();
 
 // Whether closing the window asks "Are you sure you want to quit?" before it ends the main
 // loop (1, the game's way and the default) or ends it at once (0). In full screen a close

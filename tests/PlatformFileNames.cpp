@@ -1,5 +1,7 @@
 // Game file names on the file system, program names, error texts and the last-error store.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -99,6 +101,51 @@ TEST(FileNames, OpenAndReadGameFilesByTheirGameName)
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(ReadGameFile("levels\\missing.lvl", 100, &data, &size), readFileNotFound);
     EXPECT_EQ(ReadGameFile("levels", 100, &data, &size) == readFileOk, false);   // a directory
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(directory);
+}
+
+// Only regular files are opened for reading, and at once: a FIFO that no one writes to would
+// block the game, a device would never end. What cannot be read says why, and nothing the game
+// opens is handed on to a program it starts.
+TEST(FileNames, OnlyRegularFilesAreReadAndTheResultSaysWhy)
+{
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path directory = std::filesystem::temp_directory_path() / ("velmora-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory / "levels" / "directory.lvl");
+    std::filesystem::current_path(directory);
+    ASSERT_EQ(::mkfifo("levels/fifo.lvl", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "levels/zero.lvl");
+    std::FILE* f = std::fopen("levels/locked.lvl", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ::chmod("levels/locked.lvl", 0);
+    const bool permissionsHold = ::access("levels/locked.lvl", R_OK) != 0;   // not so for root
+
+    struct Case {
+        const char* name;
+        ReadFileResult result;
+    };
+    const Case cases[] = {
+        {"levels\\directory.lvl", readFileNotRegular},
+        {"levels\\fifo.lvl", readFileNotRegular},
+        {"levels\\zero.lvl", readFileNotRegular},
+        {"levels\\locked.lvl", permissionsHold ? readFileDenied : readFileOk},
+        {"levels\\missing.lvl", readFileNotFound},
+    };
+    for (const Case& c : cases) {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(ReadGameFile(c.name, 100, &data, &size), c.result) << c.name;
+        std::free(data);
+        std::FILE* opened = OpenGameFile(c.name, "r");
+        EXPECT_EQ(opened != nullptr, c.result == readFileOk) << c.name;
+        if (opened != nullptr) {
+            EXPECT_NE(::fcntl(::fileno(opened), F_GETFD) & FD_CLOEXEC, 0) << c.name;
+            std::fclose(opened);
+        }
+    }
 
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);

@@ -1,6 +1,7 @@
 // BMP loading (formats, row order, padding, malformed files) and putting pictures onto
 // surfaces (conversion and clipping), checked against the pixel-by-pixel reference.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -310,6 +311,35 @@ TEST_F(PictureFiles, BrokenFileGivesInvalidAndNamesTheFile)
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(LastErrorCode(), platformErrorBitmapInvalid);
     EXPECT_NE(message.find("bitmaps\\Broken.bmp"), std::string::npos) << message;
+}
+
+// A picture that is not a regular file is refused at once (a FIFO would block the game), and
+// the message names the file and says what is wrong with it.
+TEST_F(PictureFiles, OnlyRegularFilesLoadAndTheMessageSaysWhy)
+{
+    std::filesystem::create_directory("bitmaps/Directory.bmp");
+    ASSERT_EQ(::mkfifo("bitmaps/Fifo.bmp", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "bitmaps/Zero.bmp");
+    Write("bitmaps/Locked.bmp", MakeBmp(BmpFixture{4, 4, 24}));
+    ::chmod("bitmaps/Locked.bmp", 0);
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"bitmaps\\Directory.bmp", "bitmaps\\Directory.bmp: not a regular file\n"},
+        {"bitmaps\\Fifo.bmp", "bitmaps\\Fifo.bmp: not a regular file\n"},
+        {"bitmaps\\Zero.bmp", "bitmaps\\Zero.bmp: not a regular file\n"},
+    };
+    if (::access("bitmaps/Locked.bmp", R_OK) != 0) {   // root reads it all the same
+        cases.push_back({"bitmaps\\Locked.bmp", "bitmaps\\Locked.bmp: permission denied\n"});
+    }
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadPicture(c.name, 1), nullptr) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_NE(LastErrorCode(), platformOk) << c.name;
+    }
 }
 
 // A file is read in parts (headers, then the rows straight into place, a batch of rows at a

@@ -41,6 +41,14 @@ int EndSegment()
 // Any key ends the film.
 void EndOnKey(const Event*) { RequestQuit(); }
 
+// The window was created hidden, so the desktop never sees it appear and vanish while the
+// renderer is set up (the game waiting for the film takes such a flicker for the film's end);
+// it shows once the first frame is on it.
+void ShowAfterFirstFrame(int32_t pass)
+{
+    if (pass == 0) ShowGameWindow();
+}
+
 // Before each frame: the film's end, then the autopilot's keys and the driving step. Motion of
 // the real mouse is dropped, so only the autopilot steers.
 void FilmLogic()
@@ -81,10 +89,12 @@ int main()
     RegisterDrawCallback(DrawFrame);
     RegisterLogicCallback(FilmLogic);
     RegisterKeyDownCallback(EndOnKey);
+    RegisterPassEndCallback(ShowAfterFirstFrame);
 
     FindScreenMode(indexedBits);
     LoadContent();
     RestoreMouse();        // the pointer stays the desktop's: the film is only watched
+    CreateWindowHidden(1);
     if (SetScreenMode(displayWindowed) == 0) FailWithLastError();
     SetUpPictures();
 

@@ -110,6 +110,13 @@ int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int syst
     return 1;
 }
 
+// No signal handlers: tests end their runs themselves.
+int QuitSignal() { return 0; }
+
+// There is no window to keep hidden or to show.
+void CreateWindowHidden(int) {}
+void ShowGameWindow() {}
+
 DrawingSurface* CurrentSurface(Display* display)
 {
     (void)display;

@@ -110,8 +110,10 @@ bool ConfirmExit()
 
 void PollEvents(int32_t pass)
 {
+    CheckStartedPrograms();
     SDL_Event event;
     while (SDL_PollEvent(&event)) DispatchEvent(event);
+    if (QuitSignal() != 0) RequestQuit();
     int count = 0;
     const ScriptEvent* scripted = ScriptPassEvents(pass, &count);
     for (int i = 0; i < count; ++i) DeliverScriptEvent(scripted[i]);

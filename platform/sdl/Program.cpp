@@ -1,9 +1,10 @@
 // StartProgram on Linux: the game's built-in program name is looked for in the working
 // directory, then in the install's folder of helper programs (see ProgramCandidates), started
-// with posix_spawn (no shell, no wait), and reaped later: every call first collects the
-// children that have ended, without blocking. The program gets the game's environment without
-// the game's own run settings (VELMORA_*): the game's input script, trace, frame limit and
-// captures are not the program's.
+// with posix_spawn (no shell, no wait), and reaped by the event poll of the pass in which it has
+// ended (ReapEndedPrograms), so no finished program lingers as a zombie. The program gets the
+// game's environment without the game's own run settings (VELMORA_*): the game's input script,
+// trace, frame limit and captures are not the program's. The files the game opens are opened
+// close-on-exec, so the program inherits none of them.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramNames.h"
 #include "platform/sdl/DataFolder.h"
+#include "platform/sdl/SdlState.h"
 
 extern char** environ;
 
@@ -28,6 +30,9 @@ constexpr int maxRunningChildren = 8;
 pid_t runningChildren[maxRunningChildren];
 int runningChildCount = 0;
 
+// Started programs that ended and were reaped since ReapEndedPrograms last answered.
+int endedChildCount = 0;
+
 void ReapChildren()
 {
     int kept = 0;
@@ -37,6 +42,7 @@ void ReapChildren()
         bool ended = result == runningChildren[i] || (result < 0 && errno == ECHILD);
         if (!ended) runningChildren[kept++] = runningChildren[i];
     }
+    endedChildCount += runningChildCount - kept;
     runningChildCount = kept;
 }
 
@@ -66,6 +72,14 @@ bool IsProgramFile(const char* path)
 
 }  // namespace
 
+int ReapEndedPrograms()
+{
+    ReapChildren();
+    int ended = endedChildCount;
+    endedChildCount = 0;
+    return ended;
+}
+
 int StartProgram(const char* name, int showCommand)
 {
     (void)showCommand;   // a new program shows its own window
@@ -82,6 +96,7 @@ int StartProgram(const char* name, int showCommand)
             return 0;
         }
         if (runningChildCount < maxRunningChildren) runningChildren[runningChildCount++] = child;
+        NoteProgramStarted();
         return 1;
     }
     return 0;

@@ -44,6 +44,7 @@ struct VideoState {
     int32_t pageCount;         // as passed to the last successful mode set
     int32_t systemMemory;
     int32_t dummyDriver;       // 1 on SDL's dummy video driver: no message boxes, unpaced
+    int32_t createHidden;      // 1: the window is created hidden (CreateWindowHidden)
     char title[maxTitleLength];
 };
 extern VideoState videoState;
@@ -86,6 +87,18 @@ void HandleCloseRequest();
 // Activation.cpp
 void HandleWindowEvent(const SDL_WindowEvent& event);
 void NotifyActivation(int active);
+// StartProgram has started a program: a focus gain in a window counts again only after a loss.
+void NoteProgramStarted();
+// Once per event poll: reaps the started programs that have ended; in a window, an end is
+// reported to the activation callback as a gain.
+void CheckStartedPrograms();
+
+// Program.cpp: collects the started programs that have ended, without blocking. Returns how
+// many ended since the last call.
+int ReapEndedPrograms();
+
+// Signals.cpp: notes SIGINT, SIGTERM and SIGHUP as quit requests; called after SDL_Init.
+void InstallQuitSignals();
 
 // Mouse.cpp
 void MoveCursor(int32_t dx, int32_t dy);

@@ -184,6 +184,8 @@ void LoadSound(const char* fileName, CachedSound* sound)
     case readFileOk: fault = TakeSoundFile(data, size, sound); break;
     case readFileTooLarge: fault = "file over 32 MB"; break;
     case readFileFailed: fault = "cannot read file"; break;
+    case readFileNotRegular: fault = "not a regular file"; break;
+    case readFileDenied: fault = "permission denied"; break;
     case readFileNotFound: break;
     }
     if (fault != nullptr) std::fprintf(stderr, "%s: %s; playing the default sound\n", fileName, fault);

@@ -99,7 +99,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window)
 int OpenWindow(int windowed)
 {
     int scale = WindowScale();
-    uint32_t flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) |
+                     (videoState.createHidden ? SDL_WINDOW_HIDDEN : 0);
     videoState.window = SDL_CreateWindow(videoState.title, SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, displayWidth * scale,
                                          displayHeight * scale, flags);
@@ -160,13 +161,41 @@ int CheckModeRequest(const ModeRecord* mode, int pageCount)
     return platformOk;
 }
 
+// True when SDL_VIDEODRIVER names driver (it may list several, separated by commas).
+bool DriverAskedFor(const char* driver)
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || asked == nullptr) return false;
+    const size_t length = SDL_strlen(driver);
+    for (const char* name = asked; *name != '\0';) {
+        const char* end = SDL_strchr(name, ',');
+        const size_t nameLength = end != nullptr ? size_t(end - name) : SDL_strlen(name);
+        if (nameLength == length && SDL_strncasecmp(name, driver, length) == 0) return true;
+        if (end == nullptr) break;
+        name = end + 1;
+    }
+    return false;
+}
+
+// SDL falls back to a driver without a display when it finds none (no DISPLAY, no
+// WAYLAND_DISPLAY): the game would run unseen for ever. Such a driver is only taken when it
+// was asked for by name.
+bool HasDisplayOrAskedForNone()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool withoutDisplay = SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return !withoutDisplay || DriverAskedFor(driver);
+}
+
 }  // namespace
 
+// A run without a player: the dummy driver, asked for by name.
 bool IsDummyVideo()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
-    return driver != nullptr && SDL_strcasecmp(driver, "dummy") == 0;
+    return driver != nullptr && SDL_strcasecmp(driver, "dummy") == 0 && DriverAskedFor("dummy");
 }
 
 void SetDriverOptions(const DriverOptions* options)
@@ -179,7 +208,8 @@ void SetDriverOptions(const DriverOptions* options)
 }
 
 // SDL's own handling of the last window close is turned off: closing asks first (Events.cpp).
-// A SIGINT or SIGTERM still arrives as SDL_QUIT and ends the loop.
+// SIGINT, SIGTERM and SIGHUP end the loop (Signals.cpp). Without a display the start fails,
+// unless a driver without one was asked for by name.
 Display* StartFramework(const char* title)
 {
     if (runningDisplay.started) {
@@ -191,12 +221,25 @@ Display* StartFramework(const char* title)
         SetLastError(platformErrorNoDisplay);
         return nullptr;
     }
+    if (!HasDisplayOrAskedForNone()) {
+        SDL_Quit();
+        SetLastError(platformErrorNoDisplay);
+        return nullptr;
+    }
+    InstallQuitSignals();
     StartGamepads();
     SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
     videoState.dummyDriver = IsDummyVideo() ? 1 : 0;
     mainLoop.active = 1;
     runningDisplay.started = 1;
     return &runningDisplay;
+}
+
+void CreateWindowHidden(int hidden) { videoState.createHidden = hidden != 0 ? 1 : 0; }
+
+void ShowGameWindow()
+{
+    if (videoState.window != nullptr) SDL_ShowWindow(videoState.window);
 }
 
 void RegisterDrawCallback(DrawCallback callback) { callbacks.draw = callback; }
