@@ -23,16 +23,8 @@ constexpr int fatalTextCapacity = 128;
 
 uint32_t RandomSeed()
 {
-    const char* setting = RunSetting("VELMORA_SEED");
-    if (setting != nullptr) {
-        char* end = nullptr;
-        const unsigned long long seed = std::strtoull(setting, &end, 10);
-        if (end != setting && *end == '\0') {
-            return static_cast<uint32_t>(seed);
-        }
-        std::fprintf(stderr, "velmora: VELMORA_SEED=%s is not a number; seeding from the time\n",
-                     setting);
-    }
+    uint32_t seed = 0;
+    if (SeedSetting(&seed)) return seed;
     return static_cast<uint32_t>(CurrentTimeSeconds());
 }
 

@@ -1,8 +1,12 @@
 // The run trace: the screen values, the player and the six opponents after every pass.
 #include "app/Trace.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/Screens.h"
 #include "app/Startup.h"
@@ -22,6 +26,24 @@ constexpr int traceLineCapacity = 2048;
 char traceLine[traceLineCapacity];
 
 constexpr int doubleTextCapacity = 32;
+
+// The path of the open trace, for its messages.
+constexpr int tracePathCapacity = 1024;
+char tracePath[tracePathCapacity];
+
+void ReportWriteFailure()
+{
+    std::fprintf(stderr, "trace %s: cannot write: %s; the trace stops here\n", tracePath,
+                 std::strerror(errno));
+}
+
+// True when both paths name one existing file (the same file reached by two names too).
+bool IsSameFile(const char* a, const char* b)
+{
+    struct stat first, second;
+    return a != nullptr && b != nullptr && stat(a, &first) == 0 && stat(b, &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 // JSON has no NaN or infinity; such a value is written as null so the line stays readable.
 const char* FormatNumber(double value, char (&text)[doubleTextCapacity])
@@ -79,11 +101,16 @@ int OpenTrace(const char* path)
 {
     CloseTrace();
     if (path == nullptr || path[0] == '\0') return 0;
-    traceFile = std::fopen(path, "w");
+    if (IsSameFile(path, RunSetting("VELMORA_INPUT"))) {
+        std::fprintf(stderr, "trace %s: that is the input script; running without a trace\n", path);
+        return 0;
+    }
+    traceFile = std::fopen(path, "we");   // close-on-exec: not for programs the game starts
     if (traceFile == nullptr) {
         std::fprintf(stderr, "trace %s: cannot open file; running without a trace\n", path);
         return 0;
     }
+    std::snprintf(tracePath, sizeof tracePath, "%s", path);
     return 1;
 }
 
@@ -95,15 +122,23 @@ int OpenTraceFromSetting()
 void CloseTrace()
 {
     if (traceFile == nullptr) return;
-    std::fclose(traceFile);
+    if (std::fclose(traceFile) != 0) ReportWriteFailure();
     traceFile = nullptr;
 }
 
+// A line that cannot be written whole (a full disk, a pipe whose reader has gone) ends the
+// trace with one message; the game plays on.
 void TracePassEnd(int32_t pass)
 {
     if (traceFile == nullptr) return;
     int length = FormatTraceLine(pass, traceLine, traceLineCapacity);
     if (length == 0) return;
-    std::fwrite(traceLine, 1, static_cast<size_t>(length), traceFile);
-    std::fflush(traceFile);
+    const bool written = std::fwrite(traceLine, 1, static_cast<size_t>(length), traceFile) ==
+                             static_cast<size_t>(length) &&
+                         std::fflush(traceFile) == 0;
+    if (!written) {
+        ReportWriteFailure();
+        std::fclose(traceFile);
+        traceFile = nullptr;
+    }
 }

@@ -8,15 +8,16 @@
 #include <cstdint>
 
 // Opens the file named by VELMORA_TRACE (truncating it). Unset or empty: no trace. A file that
-// cannot be opened is reported on standard error and the run goes on without a trace.
-// Returns 1 when a trace is being written.
+// cannot be opened, or the input script itself (VELMORA_INPUT), is reported on standard error
+// and the run goes on without a trace. Returns 1 when a trace is being written.
 int OpenTraceFromSetting();
 // Same, with an explicit path (tests).
 int OpenTrace(const char* path);
 void CloseTrace();
 
 // The pass-end callback: appends the line of this pass and flushes it, so a run that crashes
-// later keeps every finished pass. Does nothing while no trace is open.
+// later keeps every finished pass. Does nothing while no trace is open. A write that fails
+// ends the trace with one message on standard error; the run goes on.
 void TracePassEnd(int32_t pass);
 
 // Formats the line of this pass (terminated by '\n') into out without allocating. Returns its

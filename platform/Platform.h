@@ -282,6 +282,10 @@ std::FILE* OpenGameFile(const char* gameName, const char* mode);
 const char* RunSetting(const char* name);
 // Seconds since the epoch (the default random seed).
 int64_t CurrentTimeSeconds();
+// VELMORA_SEED, a whole number from 0 to 4294967295: returns 1 with *seed set. Returns 0 when
+// it is unset, and 0 with a line on standard error when it is not a number or out of range
+// (the caller then seeds from the time).
+int SeedSetting(uint32_t* seed);
 
 // Moves the working directory to the game's data folder; called first thing at start-up. The
 // folder VELMORA_DATA names wins; otherwise, when the working directory holds no data, the

@@ -203,6 +203,45 @@ TEST(Errors, LastErrorIsReadOnceAndTheLatestWins)
     EXPECT_EQ(LastErrorCode(), platformOk);
 }
 
+// A seed is a whole number that fits 32 bits; anything else is named and not used, rather
+// than wrapped round into some other seed.
+TEST(Settings, SeedIsAWholeNumberWithin32BitsOrNotUsed)
+{
+    struct Case {
+        const char* text;
+        int taken;
+        uint32_t seed;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"0", 1, 0, ""},
+        {"428", 1, 428, ""},
+        {"4294967295", 1, 4294967295u, ""},
+        {"4294967296", 0, 0, "out of range"},
+        {"99999999999999999999999", 0, 0, "out of range"},
+        {"-1", 0, 0, "out of range"},
+        {"12x", 0, 0, "not a number"},
+        {"", 0, 0, "not a number"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("VELMORA_SEED", c.text, 1);
+        uint32_t seed = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SeedSetting(&seed), c.taken) << '"' << c.text << '"';
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.taken) {
+            EXPECT_EQ(seed, c.seed) << c.text;
+            EXPECT_EQ(said, "") << c.text;
+        } else {
+            EXPECT_NE(said.find(c.complaint), std::string::npos) << '"' << c.text << "\": " << said;
+        }
+    }
+    ::unsetenv("VELMORA_SEED");
+    uint32_t seed = 5;
+    EXPECT_EQ(SeedSetting(&seed), 0);
+    EXPECT_EQ(seed, 5u);
+}
+
 TEST(Settings, ComeFromTheEnvironmentAndAreNullWhenUnset)
 {
     ::setenv("VELMORA_TEST_SETTING", "42", 1);

@@ -1,3 +1,5 @@
-# How the game binary ends without the player: no display, and the quit signals
-# (tests/app/quit_signals.sh).
+# How runs of the game binary end when things go wrong around them: no display, the quit
+# signals (tests/app/quit_signals.sh), a trace that cannot be written
+# (tests/app/trace_failures.sh).
 velmora_game_run_test(AppQuitSignals app quit_signals 180)
+velmora_game_run_test(AppTraceFailures app trace_failures 120)

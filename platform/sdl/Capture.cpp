@@ -17,6 +17,7 @@ namespace {
 
 constexpr int firstPassDigits = 6;
 constexpr mode_t captureDirectoryMode = 0755;
+constexpr char partSuffix[] = ".part";   // a capture being written
 
 // The captures of the current run of the main loop. Written by BeginCaptures and CaptureFrame.
 struct CaptureState {
@@ -43,13 +44,17 @@ int CaptureFileName(const char* directory, int32_t pass, char* out, int outSize)
     return 1;
 }
 
+// The file is written under a temporary name and renamed into place once it is complete, so
+// that a failure (a full disk) never leaves a truncated picture under the capture's name.
 int WritePng(const char* path, const DrawingSurface* surface, const uint32_t* palette)
 {
     if (surface == nullptr || surface->pixels == nullptr || surface->width > displayWidth) {
         std::fprintf(stderr, "%s: no picture to capture\n", path);
         return 0;
     }
-    std::FILE* file = std::fopen(path, "wb");
+    char partPath[maxCapturePathLength + sizeof partSuffix];
+    std::snprintf(partPath, sizeof partPath, "%s%s", path, partSuffix);
+    std::FILE* file = std::fopen(partPath, "wbe");
     if (file == nullptr) {
         std::fprintf(stderr, "%s: cannot write capture: %s\n", path, std::strerror(errno));
         return 0;
@@ -58,7 +63,11 @@ int WritePng(const char* path, const DrawingSurface* surface, const uint32_t* pa
                             surface->pixels, palette};
     bool written = WriteFramePng(file, frame, pngFastestCompression, argbRow, rgbRow);
     if (std::fclose(file) != 0) written = false;
-    if (!written) std::fprintf(stderr, "%s: capture could not be written\n", path);
+    if (written && std::rename(partPath, path) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "%s: capture could not be written: %s\n", path, std::strerror(errno));
+        std::remove(partPath);
+    }
     return written ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 // game's environment without the game's own run settings (VELMORA_*): the game's input script,
 // trace, frame limit and captures are not the program's. The files the game opens are opened
 // close-on-exec, so the program inherits none of them.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,6 +65,26 @@ char** ChildEnvironment()
     return childEnvironment;
 }
 
+// Spawn attributes that give the program the default action of SIGPIPE, which the game
+// ignores: an ignored signal would otherwise stay ignored in the program.
+const posix_spawnattr_t* DefaultSignals()
+{
+    static posix_spawnattr_t attributes;
+    static bool made = false;
+    if (made) return &attributes;
+    sigset_t ignored;
+    sigemptyset(&ignored);
+    sigaddset(&ignored, SIGPIPE);
+    if (posix_spawnattr_init(&attributes) != 0) return nullptr;
+    if (posix_spawnattr_setsigdefault(&attributes, &ignored) != 0 ||
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return nullptr;
+    }
+    made = true;
+    return &attributes;
+}
+
 bool IsProgramFile(const char* path)
 {
     struct stat info;
@@ -91,7 +112,7 @@ int StartProgram(const char* name, int showCommand)
         char* arguments[] = {candidates[i], nullptr};
         pid_t child = 0;
         char** environment = ChildEnvironment();
-        if (posix_spawn(&child, candidates[i], nullptr, nullptr, arguments, environment) != 0) {
+        if (posix_spawn(&child, candidates[i], nullptr, DefaultSignals(), arguments, environment) != 0) {
             SetLastError(platformErrorProgramStart);
             return 0;
         }

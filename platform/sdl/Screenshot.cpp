@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <semaphore.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/FileNames.h"
 #include "platform/sdl/FramePng.h"
 #include "platform/sdl/SdlState.h"
 
@@ -32,27 +34,41 @@ constexpr mode_t fileMode = 0644;
 constexpr int maxNameSuffix = 999;             // velmora-...-2.png up to -999.png
 constexpr int stampLength = 16;                // "YYYYMMDD-HHMMSS" and its terminator
 constexpr int maxUserDirsLine = 1024;
+constexpr int passwordRecordSize = 4096;       // room for one password database entry
 constexpr long finishPollNanoseconds = 1000000;
+constexpr long nanosecondsPerMillisecond = 1000000;
 
 constexpr char picturesKey[] = "XDG_PICTURES_DIR=";
 constexpr char homeVariable[] = "$HOME";
 
-// The screenshot on its way. The game's thread fills it while busy is 0 and then sets busy;
-// the writer thread reads it and clears busy when the file is done.
+// Screenshots on their way, in the order of the key presses: a ring of jobs. The game's thread
+// fills jobs[(first + pending) % length] and then raises pending; the writer thread writes
+// jobs[first], then moves first on and lowers pending. Presses in quick succession wait their
+// turn; only a press with every job still waiting is refused.
+constexpr int screenshotQueueLength = 4;
+
 struct ScreenshotJob {
     ScreenshotFrame frame;
     char stamp[stampLength];                   // when the key was pressed, local time
-    char lastPath[maxScreenshotPathLength];    // the file written last; empty after a failure
 };
-ScreenshotJob job;
+ScreenshotJob jobs[screenshotQueueLength];
+
+// The file written last; empty after a failure. Written by the writer thread.
+char lastPath[maxScreenshotPathLength];
 
 // The writer thread: started at the first screenshot, then waiting on jobReady for ever.
 struct WriterState {
-    std::atomic<int32_t> busy;                 // 1 from the hand-over until the file is done
+    std::atomic<int32_t> pending;              // jobs handed over and not yet done
+    int32_t first;                             // the job the writer works on next (its own)
+    int32_t next;                              // the job the next press fills (the game's)
     int32_t started;                           // 1 once the thread runs
     sem_t jobReady;                            // posted once per screenshot
 };
 WriterState writer;
+
+// How long the end of the process waits for screenshots on their way: a folder that blocks
+// (a hung network mount, a FIFO in its way) must not keep the game from ending.
+constexpr long finishWaitMilliseconds = 3000;
 
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -121,8 +137,13 @@ bool PicturesFromUserDirs(const char* home, char* out, size_t outSize)
     bool named = IsAbsolute(configHome) ? Format(file, sizeof file, "%s/user-dirs.dirs", configHome)
                  : IsAbsolute(home)      ? Format(file, sizeof file, "%s/.config/user-dirs.dirs", home)
                                          : false;
-    std::FILE* dirs = named ? std::fopen(file, "r") : nullptr;
-    if (dirs == nullptr) return false;
+    ReadFileResult opened = readFileOk;
+    const int descriptor = named ? OpenRegularFile(file, &opened) : -1;   // never waits on a FIFO
+    std::FILE* dirs = descriptor >= 0 ? fdopen(descriptor, "r") : nullptr;
+    if (dirs == nullptr) {
+        if (descriptor >= 0) close(descriptor);
+        return false;
+    }
     char line[maxUserDirsLine];
     char value[maxScreenshotPathLength];
     bool found = false;
@@ -160,15 +181,15 @@ std::FILE* CreateScreenshotFile(const char* folder, const char* stamp, char* pat
 }
 
 // Names, creates and writes the file of the job. Runs on the writer thread.
-void WriteJob()
+void WriteJob(const ScreenshotJob& job)
 {
     char base[maxScreenshotPathLength];
     char folder[maxScreenshotPathLength];
     char path[maxScreenshotPathLength];
-    job.lastPath[0] = '\0';
+    lastPath[0] = '\0';
     if (!ScreenshotFolder(base, sizeof base) ||
         !Format(folder, sizeof folder, "%s/%s", base, screenshotSubfolder)) {
-        std::fprintf(stderr, "screenshot: no folder to write it to (is HOME set?)\n");
+        std::fprintf(stderr, "screenshot: not written: no pictures folder, data folder or home folder\n");
         return;
     }
     if (mkdir(folder, folderMode) != 0 && errno != EEXIST) {
@@ -187,7 +208,7 @@ void WriteJob()
         unlink(path);
         return;
     }
-    std::snprintf(job.lastPath, sizeof job.lastPath, "%s", path);
+    std::snprintf(lastPath, sizeof lastPath, "%s", path);
     std::fprintf(stderr, "screenshot: %s\n", path);
 }
 
@@ -195,8 +216,9 @@ void* RunWriter(void*)
 {
     for (;;) {
         while (sem_wait(&writer.jobReady) != 0) {}   // only EINTR can end the wait early
-        WriteJob();
-        writer.busy.store(0, std::memory_order_release);
+        WriteJob(jobs[writer.first]);
+        writer.first = (writer.first + 1) % screenshotQueueLength;
+        writer.pending.fetch_sub(1, std::memory_order_release);
     }
     return nullptr;
 }
@@ -216,6 +238,19 @@ bool StartWriter()
     return true;
 }
 
+// HOME when it is absolute; otherwise the home folder of the user in the password database,
+// as other programs do; null when neither gives an absolute path.
+const char* HomeFolder(char* entry, size_t entrySize)
+{
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) return home;
+    char records[passwordRecordSize];
+    passwd user;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &user, records, sizeof records, &found) != 0 || found == nullptr) return nullptr;
+    return IsAbsolute(user.pw_dir) && Format(entry, entrySize, "%s", user.pw_dir) ? entry : nullptr;
+}
+
 void StampNow(char* out, size_t outSize)
 {
     std::time_t now = std::time(nullptr);
@@ -231,8 +266,8 @@ int ScreenshotFolder(char* out, int outSize)
 {
     if (out == nullptr || outSize <= 0) return 0;
     const size_t size = static_cast<size_t>(outSize);
-    const char* home = std::getenv("HOME");
-    if (!IsAbsolute(home)) home = nullptr;
+    char homeEntry[maxScreenshotPathLength];
+    const char* home = HomeFolder(homeEntry, sizeof homeEntry);
     char candidate[maxScreenshotPathLength];
     bool found = (PicturesFromUserDirs(home, candidate, sizeof candidate) && IsFolder(candidate)) ||
                  (home != nullptr && Format(candidate, sizeof candidate, "%s/Pictures", home) && IsFolder(candidate));
@@ -282,21 +317,22 @@ int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame)
 
 int TakeScreenshot()
 {
-    if (writer.busy.load(std::memory_order_acquire) != 0) {
-        std::fprintf(stderr, "screenshot skipped: the last one is still being written\n");
+    if (writer.pending.load(std::memory_order_acquire) >= screenshotQueueLength) {
+        std::fprintf(stderr, "screenshot skipped: %d are still being written\n", screenshotQueueLength);
         return 0;
     }
+    ScreenshotJob& job = jobs[writer.next];
     if (!videoState.hasMode || !CopyScreenshotFrame(&backSurface, displayPalette, &job.frame)) {
         std::fprintf(stderr, "screenshot skipped: no picture on the screen\n");
         return 0;
     }
     StampNow(job.stamp, sizeof job.stamp);
-    writer.busy.store(1, std::memory_order_release);
     if (StartWriter()) {
+        writer.next = (writer.next + 1) % screenshotQueueLength;
+        writer.pending.fetch_add(1, std::memory_order_release);
         sem_post(&writer.jobReady);
     } else {
-        WriteJob();   // no thread to be had: the game waits this once
-        writer.busy.store(0, std::memory_order_release);
+        WriteJob(job);   // no thread to be had: the game waits this once
     }
     return 1;
 }
@@ -304,7 +340,14 @@ int TakeScreenshot()
 void FinishScreenshots()
 {
     const timespec pause = {0, finishPollNanoseconds};
-    while (writer.busy.load(std::memory_order_acquire) != 0) nanosleep(&pause, nullptr);
+    for (long waited = 0; writer.pending.load(std::memory_order_acquire) != 0; ++waited) {
+        if (waited * finishPollNanoseconds >= finishWaitMilliseconds * nanosecondsPerMillisecond) {
+            std::fprintf(stderr, "screenshot: %d not written: the folder did not answer in time\n",
+                         static_cast<int>(writer.pending.load()));
+            return;
+        }
+        nanosleep(&pause, nullptr);
+    }
 }
 
-const char* LastScreenshotPath() { return job.lastPath; }
+const char* LastScreenshotPath() { return lastPath; }

@@ -4,10 +4,11 @@
 // file is never overwritten).
 //
 // The game does not wait for the file. The key press copies the back buffer and the display
-// palette into one buffer allocated with the program, and a writer thread, started at the first
-// screenshot and kept for the rest of the run, encodes and writes it. A press while the last
-// screenshot is still being written is refused with a message. Before the process ends, a
-// screenshot on its way is finished.
+// palette into one of a few buffers allocated with the program, and a writer thread, started at
+// the first screenshot and kept for the rest of the run, encodes and writes them in turn. Only
+// a press while every buffer still waits to be written is refused, with a message. Standard
+// error says where each screenshot went or why it was not written. Before the process ends,
+// the screenshots on their way are finished, waiting a few seconds at most.
 //
 // Free of SDL types so that tests and benchmarks can use it.
 #pragma once
@@ -26,7 +27,9 @@ constexpr int maxScreenshotPathLength = 1024;
 //   $HOME/Pictures
 //   $XDG_DATA_HOME
 //   $HOME
-// Only absolute paths count: a relative HOME, XDG_CONFIG_HOME or XDG_DATA_HOME is ignored, as
+// where home is HOME, or the user's home folder in the password database when HOME is unset
+// or relative. Only absolute paths count: a relative XDG_CONFIG_HOME or XDG_DATA_HOME is
+// ignored, as
 // is a pictures folder that is not "$HOME/..." or absolute, or that is the home folder itself
 // (which user-dirs.dirs uses to switch a folder off). Writes the folder into out and returns 1;
 // returns 0 with out empty when none of them is a folder or the name does not fit.
@@ -51,10 +54,11 @@ int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame);
 
 // Takes a screenshot of the frame on the screen now (the back buffer of the current mode, as
 // the last page flip showed it). Returns 1 when it was handed to the writer, 0 when there is
-// no frame, no folder, or the last screenshot is still being written (a message says why).
+// no frame or every buffer is still waiting to be written (a message says why).
 int TakeScreenshot();
 
-// Waits until a screenshot on its way is written. Registered to run at the process's end.
+// Waits until the screenshots on their way are written, a few seconds at most (then says how
+// many were not). Registered to run at the process's end.
 void FinishScreenshots();
 
 // The path of the last screenshot written, empty when none was (or the last one failed).

@@ -99,6 +99,9 @@ int ReapEndedPrograms();
 
 // Signals.cpp: notes SIGINT, SIGTERM and SIGHUP as quit requests; called after SDL_Init.
 void InstallQuitSignals();
+// SIGPIPE is ignored, so that a write to a closed pipe fails instead (programs the game starts
+// get the default back).
+void IgnoreBrokenPipes();
 
 // Mouse.cpp
 void MoveCursor(int32_t dx, int32_t dy);

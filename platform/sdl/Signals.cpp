@@ -55,3 +55,7 @@ void InstallQuitSignals()
 }
 
 int QuitSignal() { return quitSignal; }
+
+// A write to a pipe whose reader has gone (the trace piped into "head") fails with EPIPE, and
+// the writer reports it, instead of the signal ending the game.
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

@@ -227,6 +227,7 @@ Display* StartFramework(const char* title)
         return nullptr;
     }
     InstallQuitSignals();
+    IgnoreBrokenPipes();
     StartGamepads();
     SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
     videoState.dummyDriver = IsDummyVideo() ? 1 : 0;

@@ -2,6 +2,7 @@
 // the player sees it, read back from the PNG files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -148,6 +149,24 @@ TEST_F(SdlCapture, SixteenBitFrames)
     EXPECT_EQ(pixels[319], (Rgb{255, 0, 0}));
     EXPECT_EQ(pixels[320], (Rgb{0, 0, 255}));
     EXPECT_EQ(pixels.back(), (Rgb{0, 0, 255}));
+}
+
+// A capture that cannot be completed (the disk fills up: its file is written to /dev/full)
+// leaves nothing under the capture's name and no partial file either.
+TEST_F(SdlCapture, AFailedCaptureLeavesNoTruncatedFile)
+{
+    ASSERT_TRUE(SetTestMode(16, 0));
+    DrawRgb565Frame();
+    const std::string frame = Frame("000000");
+    const std::string part = frame + ".part";
+    ASSERT_EQ(symlink("/dev/full", part.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WritePng(frame.c_str(), CurrentSurface(TestDisplay()), nullptr), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(frame), std::string::npos) << said;
+    EXPECT_NE(access(frame.c_str(), F_OK), 0);
+    struct stat left;
+    EXPECT_NE(lstat(part.c_str(), &left), 0);
 }
 
 // A directory that cannot be written stops the captures with a message; the run goes on.

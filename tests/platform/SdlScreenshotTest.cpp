@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <regex>
@@ -83,7 +85,7 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
         const char* folders;       // folders that exist, separated by '|'
         const char* home;          // HOME; null: unset; a leading '=' means as it stands
         const char* dataHome;      // XDG_DATA_HOME; same forms as home
-        const char* expected;      // null: no folder at all
+        const char* expected;      // null: no folder at all; "~": the password database's home
     };
     const std::string overlong = std::string(1023, 'x') + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const Case cases[] = {
@@ -120,9 +122,9 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
         {"relative data home", "", nullptr, "home|data", "home", "=data", "home"},
         {"only home", "", nullptr, "home", "home", nullptr, "home"},
         {"no home", "", nullptr, "data", nullptr, "data", "data"},
-        {"relative home", "", nullptr, "home/Pictures", "=home", nullptr, nullptr},
+        {"relative home", "", nullptr, "home/Pictures", "=home", nullptr, "~"},
         {"home missing", "", nullptr, "", "home", nullptr, nullptr},
-        {"nothing", "", nullptr, "", nullptr, nullptr, nullptr},
+        {"nothing: the password database's home", "", nullptr, "", nullptr, nullptr, "~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +150,12 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
         if (c.expected == nullptr) {
             EXPECT_EQ(found, 0);
             EXPECT_STREQ(out, "");
+        } else if (std::string(c.expected) == "~") {
+            const passwd* user = getpwuid(getuid());
+            ASSERT_NE(user, nullptr);
+            const std::string pictures = std::string(user->pw_dir) + "/Pictures";
+            EXPECT_EQ(found, 1);
+            EXPECT_EQ(std::string(out), std::filesystem::is_directory(pictures) ? pictures : user->pw_dir);
         } else {
             EXPECT_EQ(found, 1);
             EXPECT_EQ(std::string(out), root + "/" + c.expected);
@@ -306,6 +314,38 @@ TEST_F(SdlScreenshotFiles, F12TakesAScreenshotAndIsNoKeyOfTheGame)
     ExpectBlocks(path, 3);
     PushKey(SDL_SCANCODE_F12, false);
     PushKey(SDL_SCANCODE_A, false);
+}
+
+// Presses in quick succession are all written, each with its own picture, in their order.
+TEST_F(SdlScreenshotFiles, PressesWhileOneIsBeingWrittenAreKept)
+{
+    std::vector<std::string> said;
+    testing::internal::CaptureStderr();
+    for (int shift = 0; shift < 3; ++shift) {
+        DrawBlocks(16, shift);
+        EXPECT_EQ(TakeScreenshot(), 1) << "press " << shift;
+    }
+    FinishScreenshots();
+    std::stringstream lines(testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(lines, line);) said.push_back(line);
+    ASSERT_EQ(said.size(), 3u);
+    for (int shift = 0; shift < 3; ++shift) {
+        ASSERT_EQ(said[shift].rfind("screenshot: " + shots + "/", 0), 0u) << said[shift];
+        ExpectBlocks(said[shift].substr(std::string("screenshot: ").size()), shift);
+    }
+}
+
+// A user-dirs.dirs that is a FIFO nobody writes to is passed over, not waited on for ever.
+TEST_F(SdlScreenshotFiles, AFifoInThePlaceOfTheFoldersFileIsPassedOver)
+{
+    MakeFolder("home/.config");
+    ASSERT_EQ(mkfifo((root + "/home/.config/user-dirs.dirs").c_str(), 0644), 0);
+    DrawBlocks(8, 1);
+    EXPECT_EQ(TakeScreenshot(), 1);
+    FinishScreenshots();
+    std::string path = LastScreenshotPath();
+    ASSERT_EQ(path.rfind(shots + "/", 0), 0u) << path;
+    ExpectBlocks(path, 1);
 }
 
 // A folder that cannot be written: a message, no file, and the game goes on.
