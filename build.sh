@@ -51,7 +51,8 @@ case "${1:-}" in
     fuzz/run.sh build-fuzz build/data 20
     # Last, every test again under AddressSanitizer + UBSan.
     Build build-asan -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    (cd build-asan && ctest --output-on-failure -j "$jobs")
+    (cd build-asan && ASAN_OPTIONS=fast_unwind_on_malloc=0 \
+      LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizer/lsan.supp" ctest --output-on-failure -j "$jobs")
     ;;
   *)
     echo "usage: $0 play|test" >&2
