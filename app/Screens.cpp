@@ -13,6 +13,7 @@
 ScreenState screenState = screenStartup;
 int32_t menuIndex = 0;
 int32_t movieActive = 0;
+int32_t gameLeft = 0;
 
 namespace {
 
@@ -25,10 +26,31 @@ constexpr int showWindow = 5;        // the show command handed to the movie pro
 // The result screen of each way a race ends, by RaceEnd.
 constexpr ScreenState resultScreens[] = {screenLoser, screenNotGood, screenNextLevel, screenWinner};
 
+// PC scan codes of Ctrl, the Shift keys and Alt: held for a shortcut (Alt+Enter), never a
+// press of "any key" on a picture screen.
+constexpr int scanCtrl = 29;
+constexpr int scanLeftShift = 42;
+constexpr int scanRightShift = 54;
+constexpr int scanAlt = 56;
+
+bool IsModifier(int scanCode)
+{
+    return scanCode == scanCtrl || scanCode == scanLeftShift || scanCode == scanRightShift ||
+           scanCode == scanAlt;
+}
+
+// The screens that show a picture and go on at any key.
+bool IsPictureScreen(ScreenState state)
+{
+    return state == screenStartup || state == screenNotGood || state == screenLoser ||
+           state == screenWinner || state == screenNextLevel || state == screenExit;
+}
+
 void EnterScreen(ScreenState state)
 {
     screenState = state;
     menuIndex = 0;
+    gameLeft = 0;
 }
 
 // Moves a highlight one step, wrapping within count entries.
@@ -135,9 +157,12 @@ void StartNextLevel()
     PlayBackgroundLoop(levelNumber - 1);
 }
 
-// The farewell plays to its end before the quit request; nothing is drawn meanwhile.
+// The farewell plays to its end before the quit request; nothing is drawn meanwhile. The first
+// key leaves the game; keys already queued behind it in the same pass do nothing.
 void LeaveGame()
 {
+    if (gameLeft != 0) return;
+    gameLeft = 1;
     StopSound();
     PlayCue(cueExit);
     RequestQuit();
@@ -157,6 +182,7 @@ void OnKeyDown(const Event* event)
 {
     if (event == nullptr) return;
     int scanCode = static_cast<int>((event->message >> scanCodeShift) & scanCodeMask);
+    if (IsPictureScreen(screenState) && IsModifier(scanCode)) return;
     switch (screenState) {
         case screenStartup: EnterScreen(screenMainMenu); break;
         case screenMainMenu: MainMenuKey(scanCode); break;

@@ -36,6 +36,7 @@ protected:
         chosenVehicle = 0;
         levelNumber = 1;
         movieActive = 0;
+        gameLeft = 0;
         ClearRecording();
     }
 
@@ -285,6 +286,37 @@ TEST_F(Screens, ExitScreenPlaysTheFarewellToItsEndBeforeTheQuit)
     DeliverKeyDown(scanA);
     EXPECT_EQ(RecordedEffects(), (Effects{"stop", "sound WAVE\\EXIT.WAV 0", "quit"}));
     EXPECT_EQ(RecordedQuitRequested(), 1);
+}
+
+// Keys queued behind the one that leaves the game (forty in one pass) neither play the
+// farewell again nor ask again to quit.
+TEST_F(Screens, OnlyTheFirstKeyOnTheExitScreenPlaysTheFarewell)
+{
+    DeliverKeyDown(scanEsc);   // the menu's Esc: the exit screen
+    ASSERT_EQ(screenState, screenExit);
+    ClearRecording();
+    for (int key = 0; key < 40; ++key) DeliverKeyDown(key % 2 == 0 ? scanA : scanEnter);
+    EXPECT_EQ(RecordedEffects(), (Effects{"stop", "sound WAVE\\EXIT.WAV 0", "quit"}));
+}
+
+// Shift, Ctrl and Alt held on their own (for Alt+Enter, say) are no "any key" on the picture
+// screens; the key pressed with them is.
+TEST_F(Screens, AModifierAloneIsNoKeyOnThePictureScreens)
+{
+    const int modifiers[] = {29, 42, 54, 56};   // Ctrl, left Shift, right Shift, Alt
+    const ScreenState pictureScreens[] = {screenStartup, screenNotGood, screenLoser,
+                                          screenWinner, screenNextLevel, screenExit};
+    for (ScreenState state : pictureScreens) {
+        Enter(state, 0);
+        ClearRecording();
+        for (int modifier : modifiers) DeliverKeyDown(modifier);
+        EXPECT_EQ(screenState, state) << state;
+        EXPECT_EQ(menuIndex, 0) << state;
+        EXPECT_EQ(RecordedEffects(), Effects{}) << state;
+    }
+    Enter(screenStartup, 0);
+    DeliverKeyDown(scanA);
+    EXPECT_EQ(screenState, screenMainMenu);
 }
 
 TEST_F(Screens, EveryLoopSlotOnlyStopsTheSound)

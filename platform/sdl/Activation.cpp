@@ -52,8 +52,9 @@ bool PlayerIsBack()
 }
 
 // What the wait does with one event: a quit (signal), a close request and a game controller
-// plugged in or out are handled now; mouse motion is dropped; in full screen a focus change
-// only matters through the window's state, which ends the wait. The rest is kept.
+// plugged in or out are handled now; mouse motion and a further minimising are dropped; in full
+// screen a focus change only matters through the window's state, which ends the wait. The rest
+// is kept.
 void HandleEventWhileAway(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT) {
@@ -62,7 +63,8 @@ void HandleEventWhileAway(const SDL_Event& event)
         HandleCloseRequest();
     } else if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) {
         HandleGamepadDeviceEvent(event);
-    } else if (event.type == SDL_MOUSEMOTION || (IsFocusEvent(event) && !videoState.windowed)) {
+    } else if (event.type == SDL_MOUSEMOTION || (IsFocusEvent(event) && !videoState.windowed) ||
+               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
         return;
     } else if (keptCount < maxKeptEvents) {
         keptEvents[keptCount++] = event;
