@@ -98,14 +98,17 @@ void PreviewFrame()
 }
 
 // The whole screen is drawn again every pass; nothing tracks what changed. The screen is the
-// one the pass began with: a race that ends in this pass still finishes its frame.
+// one the pass began with: a race that ends in this pass still runs its step. Its view is not
+// drawn, since the display is in the result screens' mode by then, so the result screen's
+// picture takes its place: no pass presents an empty frame.
 void DrawFrame()
 {
     if (screenState == screenVehicleSelect) {
         PreviewFrame();
     } else if (screenState == screenRace) {
         RaceFrame();
-    } else {
+    }
+    if (screenState != screenVehicleSelect && screenState != screenRace) {
         const Picture* picture = ScreenPicture();
         DrawingSurface* surface = CurrentSurface(displayHandle);
         if (picture != nullptr && surface != nullptr) PutPicture(surface, 0, 0, picture, replaceMode);

@@ -13,6 +13,8 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/recording/Recording.h"
+#include "sim/Player.h"
+#include "sim/Race.h"
 
 namespace {
 
@@ -93,6 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"ExitScreen", screenExit, 0, 0, pictureExit},
                     ScreenCase{"UnusedState", screenUnused4, 0, 0, nothing}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+// A race that ends in its pass (here the player's vehicle is destroyed) has switched to the
+// result screens' 16 bits before its view would be drawn; the pass presents the result
+// screen's picture, never an empty frame.
+TEST_F(Drawing, ARaceThatEndsInItsPassPresentsTheResultPicture)
+{
+    SwitchDisplayMode(8, 0);
+    testing::internal::CaptureStdout();   // no level files here: the race runs on guard records
+    StartRace(1);
+    testing::internal::GetCapturedStdout();
+    ApplyRaceEffects();
+    player.health = 0;
+    int flips = recordedFlipCount;
+    uint16_t shown = DrawOver(screenRace, 0);
+    EXPECT_EQ(screenState, screenLoser);
+    ASSERT_NE(RecordedCurrentMode(), nullptr);
+    EXPECT_EQ(RecordedCurrentMode()->bitsPerPixel, 16);
+    EXPECT_EQ(shown, StandInColour(pictureLoser));
+    EXPECT_EQ(recordedFlipCount, flips + 1);
+}
 
 // A picture file that could not be loaded leaves its screen as the buffer held it.
 TEST_F(Drawing, AMissingPictureDrawsNothingButStillFlips)
