@@ -21,6 +21,7 @@
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
@@ -171,12 +172,9 @@ class OpponentsRace : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite()
     {
-        const std::filesystem::path data = VELMORA_DATA_DIR;
-        if (!std::filesystem::is_directory(data / "levels") || !std::filesystem::is_directory(data / "courses")) {
-            return;
-        }
+        if (!HaveGeneratedData()) return;
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(data);
+        std::filesystem::current_path(GeneratedDataFolder());
         loaded_ = LoadWaypointGraphs() == 0;
         FillVehicleTable();
         BuildCellMaps();
@@ -190,7 +188,7 @@ protected:
 
     void SetUp() override
     {
-        if (!loaded_) GTEST_SKIP() << "no generated content in " << VELMORA_DATA_DIR;
+        if (!loaded_) GTEST_SKIP() << NoGeneratedData();
     }
 
     inline static bool loaded_ = false;
