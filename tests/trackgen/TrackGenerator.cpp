@@ -1,6 +1,7 @@
 // The track generator's own rules: its piece table against the game's level loader, the
 // rotation of piece grids, the slope and pyramid geometry derived from a grid, the order of
-// waypoint links, the floor's faces and the number format of the mesh files.
+// waypoint links, the floor's faces, faces that meet without T-junctions, and the number
+// format of the mesh files.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -14,6 +15,7 @@
 #include "tools/trackgen/PieceGrid.h"
 #include "tools/trackgen/PieceTable.h"
 #include "tools/trackgen/TrackMesh.h"
+#include "tools/trackgen/check/Junctions.h"
 
 namespace {
 
@@ -160,6 +162,104 @@ TEST(TrackMeshes, TheFloorCoversEveryOpenCellOnceInLargeSquaresWherePlain)
     }
     // The straight's road, rows 4..11 over the whole length: 4 x 8 blocks of two triangles.
     EXPECT_EQ(BuildTrackMeshes(SegmentTypeGrid(1)).plain.faces.size(), 64u);
+}
+
+std::vector<trackcheck::CornerList> AllFaces(const TrackMeshes& meshes)
+{
+    std::vector<trackcheck::CornerList> faces;
+    for (const MeshBuilder* mesh : {&meshes.plain, &meshes.walls, &meshes.trim})
+        for (const std::vector<int>& face : mesh->faces) {
+            trackcheck::CornerList corners;
+            for (int index : face) {
+                const Point& p = mesh->points[size_t(index)];
+                corners.push_back({p.x, p.y, p.z});
+            }
+            faces.push_back(corners);
+        }
+    return faces;
+}
+
+// Where small faces meet large ones (cells beside 80 squares, painted cells, a pyramid, the
+// walls' inside corners), the large face takes the small ones' corners: no corner of any part
+// lies inside another face's edge, whatever part either belongs to.
+TEST(TrackMeshes, FacesOfAllThreePartsMeetWithoutTJunctions)
+{
+    CellGrid mixed = SegmentTypeGrid(1);
+    mixed.cells[7][7] = Cell::obstacle;
+    mixed.trim[3][5] = true;
+    mixed.trim[10][4] = true;
+    const struct { const char* name; CellGrid grid; } cases[] = {
+        {"straight with a pyramid and painted cells", mixed},
+        {"round curve", SegmentTypeGrid(3)},
+        {"square corner", SegmentTypeGrid(7)},
+        {"straight with a bay", SegmentTypeGrid(15)},
+        {"start", SegmentTypeGrid(startPieceType)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<trackcheck::Junction> found =
+            trackcheck::FindJunctions(AllFaces(BuildTrackMeshes(c.grid)));
+        EXPECT_TRUE(found.empty()) << c.name << ": " << found.size() << ", first "
+                                   << trackcheck::DescribeJunction(found.front());
+    }
+}
+
+// A corner that a neighbouring piece has on the shared border becomes a corner of this piece's
+// border face when it is given as a seam corner; without it, it is a T-junction across the seam.
+TEST(TrackMeshes, ASeamCornerGivenSplitsTheBorderFaceThere)
+{
+    const Point seam{320, floorY, 20};   // inside the straight's road edge from z 0 to 80
+    const trackcheck::CornerList neighbour{{320, floorY, 0}, {320, floorY, 20}, {340, floorY, 20}};
+    for (const bool given : {false, true}) {
+        std::vector<trackcheck::CornerList> faces =
+            AllFaces(BuildTrackMeshes(SegmentTypeGrid(1), given ? std::vector<Point>{seam} : std::vector<Point>{}));
+        faces.push_back(neighbour);
+        EXPECT_EQ(trackcheck::FindJunctions(faces).size(), given ? 0u : 1u) << "given " << given;
+    }
+}
+
+// A straight's walls: one textured band between the kerb and the wall top, in faces 80 long.
+TEST(TrackMeshes, AStraightsWallsAreLaidInFacesEightyLong)
+{
+    const TrackMeshes meshes = BuildTrackMeshes(SegmentTypeGrid(1));
+    ASSERT_FALSE(meshes.walls.faces.empty());
+    for (const std::vector<int>& face : meshes.walls.faces) {
+        double minX = 1e9, maxX = -1e9, minH = 1e9, maxH = -1e9;
+        for (int index : face) {
+            const Point& p = meshes.walls.points[size_t(index)];
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minH = std::min(minH, p.y - floorY), maxH = std::max(maxH, p.y - floorY);
+        }
+        EXPECT_EQ(maxX - minX, 80.0);
+        EXPECT_EQ(minH, kerbTop);
+        EXPECT_EQ(maxH, topBandStart);
+    }
+}
+
+// The check's finder: a corner counts when it lies inside an edge, not at its ends and not
+// beside it.
+TEST(TrackCheckJunctions, ACornerCountsOnlyInsideAnEdge)
+{
+    using trackcheck::CornerList;
+    const CornerList large{{0, 0, 0}, {0, 0, 80}, {80, 0, 80}, {80, 0, 0}};
+    const CornerList largeWithMiddle{{0, 0, 0}, {0, 0, 80}, {80, 0, 80}, {80, 0, 40}, {80, 0, 0}};
+    const CornerList smallLow{{80, 0, 0}, {80, 0, 40}, {120, 0, 40}, {120, 0, 0}};
+    const CornerList smallHigh{{80, 0, 40}, {80, 0, 80}, {120, 0, 80}, {120, 0, 40}};
+    const CornerList touching{{80, 0, 80}, {80, 0, 120}, {120, 0, 120}};
+    const CornerList beside{{80.01, 0, 40}, {120, 0, 40}, {120, 0, 0}};
+    const CornerList wall{{0, 0, 0}, {80, 0, 0}, {80, 64, 0}, {0, 64, 0}};
+    const CornerList kerbHalf{{40, 0, 0}, {40, -8, 0}, {80, -8, 0}};
+    const struct { const char* name; std::vector<CornerList> faces; size_t junctions; } cases[] = {
+        {"large square beside two small ones", {large, smallLow, smallHigh}, 1},
+        {"the large square takes the middle corner", {largeWithMiddle, smallLow, smallHigh}, 0},
+        {"faces that share a corner only", {large, touching}, 0},
+        {"a corner a hundredth off the edge", {large, beside}, 0},
+        {"a wall's bottom edge and a kerb half as long", {wall, kerbHalf}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trackcheck::FindJunctions(c.faces).size(), c.junctions) << c.name;
+    const std::vector<trackcheck::Junction> found = trackcheck::FindJunctions({large, smallLow, smallHigh});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].corner.z, 40.0);
 }
 
 TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)

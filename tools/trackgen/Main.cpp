@@ -39,16 +39,54 @@ void WriteMesh(const std::string& name, const MeshBuilder& mesh, const std::stri
     WriteFile(name, MeshFileText(mesh, comment));
 }
 
+// The two sides segment type `type` opens to (the start piece: +z twice).
+void OpenSides(int type, Side* first, Side* second) {
+    const SegmentType& info = SegmentTypeInfo(type);
+    ModelOpenSides(info.model, first, second);
+    *first = RotateSide(*first, info.rotation / 90);
+    *second = RotateSide(*second, info.rotation / 90);
+}
+
+// The corners that any piece has on a border across the same axis as `side`, moved onto this
+// piece's border on `side`. Giving every open side all of them makes the seams of all pieces
+// alike, so any two that join share their corners there.
+std::vector<Point> SeamCorners(Side side) {
+    static std::vector<Point> borders[segmentTypeCount + 1][sideCount];   // worked out once
+    static bool known = false;
+    for (int type = 1; !known && type <= segmentTypeCount; ++type)
+        for (int s = 0; s < sideCount; ++s)
+            borders[type][s] = BorderCorners(SegmentTypeGrid(type), static_cast<Side>(s));
+    known = true;
+    std::vector<Point> corners;
+    for (int other = 1; other <= segmentTypeCount; ++other)
+        for (const Side border : {side, OppositeSide(side)})
+            for (Point p : borders[other][border]) {
+                double& across = side == plusX || side == minusX ? p.x : p.z;
+                across = side == plusX || side == plusZ ? halfPiece : -halfPiece;
+                corners.push_back(p);
+            }
+    return corners;
+}
+
+std::vector<Point> OpenSideSeamCorners(int type) {
+    Side first, second;
+    OpenSides(type, &first, &second);
+    std::vector<Point> corners = SeamCorners(first);
+    if (second != first) {
+        const std::vector<Point> more = SeamCorners(second);
+        corners.insert(corners.end(), more.begin(), more.end());
+    }
+    return corners;
+}
+
 void WriteTrackPieces() {
     for (int type = 1; type <= segmentTypeCount; ++type) {
-        const SegmentType& info = SegmentTypeInfo(type);
         Side first, second;
-        ModelOpenSides(info.model, &first, &second);
-        const int turns = info.rotation / 90;
+        OpenSides(type, &first, &second);
         const CellGrid grid = SegmentTypeGrid(type);
-        const std::string fault = ValidateGrid(grid, RotateSide(first, turns), RotateSide(second, turns));
+        const std::string fault = ValidateGrid(grid, first, second);
         if (!fault.empty()) Fault("segment type " + std::to_string(type), fault);
-        const TrackMeshes meshes = BuildTrackMeshes(grid);
+        const TrackMeshes meshes = BuildTrackMeshes(grid, OpenSideSeamCorners(type));
         const std::string label = "Velmora track piece, segment type " + std::to_string(type);
         WriteMesh(MeshFileName(type, ""), meshes.plain, label + ", road (material 7)");
         WriteMesh(MeshFileName(type, "w"), meshes.walls, label + ", walls (material 6)");

@@ -35,6 +35,11 @@ std::vector<Point> WithoutRepeats(const std::vector<Point>& corners) {
 
 Point FaceNormal(const std::vector<Point>& c) { return CrossProduct(c[1] - c[0], c[2] - c[0]); }
 
+// A corner where the outline truly turns: not on the straight line through its neighbours.
+bool Turns(const Point& before, const Point& corner, const Point& after, const Point& normal) {
+    return DotProduct(CrossProduct(corner - before, after - corner), normal) > 1e-6;
+}
+
 }  // namespace
 
 int MeshBuilder::PointIndex(const Point& p) {
@@ -60,19 +65,50 @@ void MeshBuilder::AddFace(std::vector<Point> corners, const Point& facing) {
 
 void MeshBuilder::AddTexturedFace(std::vector<Point> corners, const Point& facing) {
     corners = WithoutRepeats(corners);
-    if (corners.size() <= 3) {
+    if (corners.size() < 3) return;
+    Point normal{0, 0, 0};   // Newell's normal: sound even where corners lie on an edge
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Point& a = corners[k];
+        const Point& b = corners[(k + 1) % corners.size()];
+        normal = normal + Point{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                                (a.x - b.x) * (a.y + b.y)};
+    }
+    bool allTurn = true;
+    for (size_t k = 0; k < corners.size(); ++k)
+        allTurn = allTurn && Turns(corners[(k + corners.size() - 1) % corners.size()], corners[k],
+                                   corners[(k + 1) % corners.size()], normal);
+    if (corners.size() == 3) {
         AddFace(corners, facing);
         return;
     }
     // A quad A B C D becomes A B D and C D B: each triangle's first corner is the one its
-    // tile's origin goes to, and the two tiles meet along the diagonal B D. Larger faces fan.
-    if (corners.size() == 4) {
+    // tile's origin goes to, and the two tiles meet along the diagonal B D.
+    if (corners.size() == 4 && allTurn) {
         AddFace({corners[0], corners[1], corners[3]}, facing);
         AddFace({corners[2], corners[3], corners[1]}, facing);
         return;
     }
-    for (size_t k = 1; k + 1 < corners.size(); ++k)
-        AddFace({corners[0], corners[k], corners[k + 1]}, facing);
+    // Otherwise cut off ears, the one with the shortest new diagonal first. Only a corner where
+    // the outline turns makes an ear, so no triangle is a sliver along an edge that carries a
+    // neighbour's corner.
+    while (corners.size() > 3) {
+        size_t best = corners.size();
+        double bestLength = 0;
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const Point& before = corners[(k + corners.size() - 1) % corners.size()];
+            const Point& after = corners[(k + 1) % corners.size()];
+            if (!Turns(before, corners[k], after, normal)) continue;
+            const Point diagonal = after - before;
+            const double length = DotProduct(diagonal, diagonal);
+            if (best == corners.size() || length < bestLength - 1e-9) best = k, bestLength = length;
+        }
+        if (best == corners.size()) return;   // nothing left with an area
+        AddFace({corners[best], corners[(best + 1) % corners.size()],
+                 corners[(best + corners.size() - 1) % corners.size()]},
+                facing);
+        corners.erase(corners.begin() + long(best));
+    }
+    AddFace(corners, facing);
 }
 
 std::string FormatNumber(double value) {

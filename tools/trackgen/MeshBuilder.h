@@ -34,7 +34,9 @@ struct MeshBuilder {
     void AddFace(std::vector<Point> corners, const Point& facing);
     // The same for a textured face: a face of more than three corners is cut into triangles
     // (corners 0, 1, 3 and 2, 3, 1 of a quad), because the reader gives a whole texture tile
-    // to the first three corners only and leaves the others without coordinates.
+    // to the first three corners only and leaves the others without coordinates. Corners that
+    // lie on a straight stretch of the outline (a neighbour's corner on this face's edge) are
+    // kept as triangle corners, never dropped.
     void AddTexturedFace(std::vector<Point> corners, const Point& facing);
     int PointIndex(const Point& p);
 };

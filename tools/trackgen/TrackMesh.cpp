@@ -1,11 +1,24 @@
 #include "tools/trackgen/TrackMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace trackgen {
 
 namespace {
+
+// Which part mesh a face goes to.
+enum class Part { road, walls, trim };
+
+// A face before the junctions are mended: its outline, the side it is seen from and its part.
+struct RawFace {
+    std::vector<Point> corners;
+    Point facing;
+    Part part;
+    bool tookCorners = false;   // a neighbour's corner was added on one of its edges
+};
+using RawFaces = std::vector<RawFace>;
 
 constexpr double halfCell = cellSize / 2.0;
 const int axisSteps[sideCount][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};   // by Side
@@ -25,21 +38,34 @@ struct CellSide {
 // A face swept upward: at height h it is the horizontal segment from left(h) to right(h).
 using Edge = std::function<Point(double)>;
 
-void AddSweptFace(TrackMeshes& meshes, const Edge& left, const Edge& right, double top,
+void AddSweptFace(RawFaces& faces, const Edge& left, const Edge& right, double top,
                   const Point& facing) {
-    const double cuts[] = {0.0, kerbTop, wallBand, topBandStart, wallTop};
-    for (int band = 0; band + 1 < 5 && cuts[band] < top; ++band) {
+    const double cuts[] = {0.0, kerbTop, topBandStart, wallTop};
+    for (int band = 0; band + 1 < 4 && cuts[band] < top; ++band) {
         const double h0 = cuts[band], h1 = std::min(cuts[band + 1], top);
-        const std::vector<Point> corners{left(h0), right(h0), right(h1), left(h1)};
         const bool isTrim = h1 <= kerbTop || h0 >= topBandStart;
-        if (isTrim)
-            meshes.trim.AddFace(corners, facing);
-        else
-            meshes.walls.AddTexturedFace(corners, facing);
+        faces.push_back({{left(h0), right(h0), right(h1), left(h1)}, facing,
+                         isTrim ? Part::trim : Part::walls, false});
     }
 }
 
-void AddSolidCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
+// Index of cell (i, j) along the axis that `across` runs on.
+int IndexAcross(const int across[2], int i, int j) { return across[0] != 0 ? i : j; }
+
+// A slope on side `s` of wall cell (i, j) is laid together with the slope of the other cell of
+// its pair (cells 2k and 2k + 1 along the wall) when that cell is wall with open ground on the
+// same side: one face 80 long instead of two, ending where the road's 80 squares end.
+bool PairsWith(const CellGrid& grid, int i, int j, const int out[2], const int across[2],
+               int* pi, int* pj) {
+    const int step = IndexAcross(across, i, j) % 2 == 0 ? 1 : -1;   // toward the pair's other cell
+    const int sign = across[0] + across[1];                          // across runs + or - its axis
+    *pi = i + across[0] * step * sign;
+    *pj = j + across[1] * step * sign;
+    return grid.At(i, j) == Cell::wall && grid.At(*pi, *pj) == Cell::wall &&
+           grid.IsOpen(*pi + out[0], *pj + out[1]);
+}
+
+void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
     const double top = grid.At(i, j) == Cell::obstacle ? obstacleTop : wallTop;
     for (int s = 0; s < sideCount; ++s) {
         CellSide side{double(CellCentre(i)), double(CellCentre(j)),
@@ -49,12 +75,23 @@ void AddSolidCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
         const int ai = side.across[0], aj = side.across[1];
         const bool lowOpen = grid.IsOpen(i - ai, j - aj), highOpen = grid.IsOpen(i + ai, j + aj);
         if (grid.IsOpen(ni, nj)) {
-            // A slope: cut back by h / 2 from this side and from each open end.
+            // A slope: cut back by h / 2 from this side and from each open end. Laid by the
+            // first cell of its pair when the pair's cells share it.
             const Point facing{double(side.out[0]), 0.5, double(side.out[1])};
+            int pi, pj;
+            double low = -halfCell, high = halfCell;
+            bool lowCut = lowOpen, highCut = highOpen;
+            if (PairsWith(grid, i, j, side.out, side.across, &pi, &pj)) {
+                if (IndexAcross(side.across, i, j) % 2 == 1) continue;
+                const bool pairIsHigh = (pi - i) * ai + (pj - j) * aj > 0;
+                const bool pairOpen = grid.IsOpen(pi + (pairIsHigh ? ai : -ai), pj + (pairIsHigh ? aj : -aj));
+                (pairIsHigh ? high : low) += pairIsHigh ? cellSize : -cellSize;
+                (pairIsHigh ? highCut : lowCut) = pairOpen;
+            }
             AddSweptFace(
-                meshes,
-                [&](double h) { return side.At(halfCell - h / 2, -halfCell + (lowOpen ? h / 2 : 0), h); },
-                [&](double h) { return side.At(halfCell - h / 2, halfCell - (highOpen ? h / 2 : 0), h); },
+                faces,
+                [&](double h) { return side.At(halfCell - h / 2, low + (lowCut ? h / 2 : 0), h); },
+                [&](double h) { return side.At(halfCell - h / 2, high - (highCut ? h / 2 : 0), h); },
                 top, facing);
             continue;
         }
@@ -64,11 +101,11 @@ void AddSolidCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
         const Point facing{double(side.out[0]), 0.0, double(side.out[1])};
         if (grid.IsOpen(ni - ai, nj - aj) && !lowOpen)
             AddSweptFace(
-                meshes, [&](double h) { return side.At(halfCell, -halfCell, h); },
+                faces, [&](double h) { return side.At(halfCell, -halfCell, h); },
                 [&](double h) { return side.At(halfCell, -halfCell + h / 2, h); }, top, facing);
         if (grid.IsOpen(ni + ai, nj + aj) && !highOpen)
             AddSweptFace(
-                meshes, [&](double h) { return side.At(halfCell, halfCell - h / 2, h); },
+                faces, [&](double h) { return side.At(halfCell, halfCell - h / 2, h); },
                 [&](double h) { return side.At(halfCell, halfCell, h); }, top, facing);
     }
 }
@@ -98,27 +135,109 @@ bool InPlainBlock(const CellGrid& grid, int i, int j) {
 // and row), given with the block's first cell, elsewhere cell by cell: fewer, larger faces are
 // fewer edges for the renderer to walk on every line, and a tile still spans no more than 80
 // units. A painted cell is trim, one face per cell.
-void AddFloorCell(TrackMeshes& meshes, const CellGrid& grid, int i, int j) {
+void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
     if (grid.trim[i][j]) {
-        meshes.trim.AddFace(FloorSquare(i, j, 1), up);
+        faces.push_back({FloorSquare(i, j, 1), up, Part::trim, false});
     } else if (!InPlainBlock(grid, i, j)) {
-        meshes.plain.AddTexturedFace(FloorSquare(i, j, 1), up);
+        faces.push_back({FloorSquare(i, j, 1), up, Part::road, false});
     } else if (i % 2 == 0 && j % 2 == 0) {
-        meshes.plain.AddTexturedFace(FloorSquare(i, j, 2), up);
+        faces.push_back({FloorSquare(i, j, 2), up, Part::road, false});
     }
+}
+
+constexpr double onEdge = 1e-3;   // the mesh files' resolution
+
+bool SameCorner(const Point& a, const Point& b) {
+    const Point d = a - b;
+    return DotProduct(d, d) <= onEdge * onEdge;
+}
+
+// Where `p` lies strictly inside the edge from a to b: its fraction along the edge, else -1.
+double FractionOnEdge(const Point& a, const Point& b, const Point& p) {
+    const Point edge = b - a, offset = p - a;
+    const double length2 = DotProduct(edge, edge);
+    const double t = DotProduct(offset, edge) / length2;
+    const Point off = offset - edge * t;
+    const double length = std::sqrt(length2);
+    if (t * length <= onEdge || (1 - t) * length <= onEdge) return -1;
+    return DotProduct(off, off) <= onEdge * onEdge ? t : -1;
+}
+
+// Every corner of any face that lies inside another face's edge becomes a corner of that face
+// too, so that faces meeting along a stretch of edge share its end corners: a long edge and the
+// two short edges beside it would otherwise round differently on the screen and let the sky
+// through between them.
+void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners) {
+    std::vector<Point> corners = seamCorners;
+    for (const RawFace& face : faces) corners.insert(corners.end(), face.corners.begin(), face.corners.end());
+    for (RawFace& face : faces) {
+        std::vector<Point> mended;
+        for (size_t k = 0; k < face.corners.size(); ++k) {
+            const Point& a = face.corners[k];
+            const Point& b = face.corners[(k + 1) % face.corners.size()];
+            std::vector<std::pair<double, Point>> inside;
+            for (const Point& p : corners) {
+                const double t = FractionOnEdge(a, b, p);
+                if (t > 0) inside.push_back({t, p});
+            }
+            std::sort(inside.begin(), inside.end(),
+                      [](const auto& l, const auto& r) { return l.first < r.first; });
+            mended.push_back(a);
+            for (const auto& [t, p] : inside) mended.push_back(p);
+        }
+        face.tookCorners = mended.size() > face.corners.size();
+        face.corners = mended;
+    }
+}
+
+RawFaces PieceFaces(const CellGrid& grid) {
+    RawFaces faces;
+    for (int j = 0; j < gridSize; ++j)
+        for (int i = 0; i < gridSize; ++i) {
+            if (grid.At(i, j) == Cell::open)
+                AddFloorCell(faces, grid, i, j);
+            else
+                AddSolidCell(faces, grid, i, j);
+        }
+    for (RawFace& face : faces) {   // a band that ends in a point repeats that corner
+        std::vector<Point> kept;
+        for (const Point& p : face.corners)
+            if (kept.empty() || !SameCorner(kept.back(), p)) kept.push_back(p);
+        while (kept.size() > 1 && SameCorner(kept.front(), kept.back())) kept.pop_back();
+        face.corners = kept;
+    }
+    return faces;
 }
 
 }  // namespace
 
-TrackMeshes BuildTrackMeshes(const CellGrid& grid) {
+std::vector<Point> BorderCorners(const CellGrid& grid, Side side) {
+    const bool alongX = side == plusX || side == minusX;
+    const double border = side == plusX || side == plusZ ? halfPiece : -halfPiece;
+    std::vector<Point> found;
+    for (const RawFace& face : PieceFaces(grid))
+        for (const Point& p : face.corners)
+            if (std::fabs((alongX ? p.x : p.z) - border) <= onEdge) found.push_back(p);
+    return found;
+}
+
+TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners) {
+    RawFaces faces = PieceFaces(grid);
+    MendJunctions(faces, seamCorners);
     TrackMeshes meshes;
-    for (int j = 0; j < gridSize; ++j)
-        for (int i = 0; i < gridSize; ++i) {
-            if (grid.At(i, j) == Cell::open)
-                AddFloorCell(meshes, grid, i, j);
-            else
-                AddSolidCell(meshes, grid, i, j);
-        }
+    for (const RawFace& face : faces) {
+        // Trim is flat colour and keeps its faces whole, unless a face took a neighbour's
+        // corner on an edge: then it is cut into triangles too, so that no face has a corner
+        // on a straight stretch of its outline.
+        if (face.part == Part::road)
+            meshes.plain.AddTexturedFace(face.corners, face.facing);
+        else if (face.part == Part::walls)
+            meshes.walls.AddTexturedFace(face.corners, face.facing);
+        else if (!face.tookCorners)
+            meshes.trim.AddFace(face.corners, face.facing);
+        else
+            meshes.trim.AddTexturedFace(face.corners, face.facing);
+    }
     return meshes;
 }
 

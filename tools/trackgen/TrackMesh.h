@@ -11,8 +11,12 @@
 // - an obstacle cell is a pyramid 40 high;
 // - where a solid cell's neighbour is cut back on one end and the cell itself is not, the
 //   uncovered end of their shared side is a vertical triangle (the inside corners of walls).
-// Every slope is cut into bands at heights 8, 40 and 72: the bands 0..8 (kerb) and 72..80 (wall
-// top) are trim, the others walls.
+// Every slope is cut into bands at heights 8 and 72: the bands 0..8 (kerb) and 72..80 (wall
+// top) are trim, the one between them wall. The slopes of the two cells of a pair along a wall
+// (cells 2k and 2k + 1) are one face 80 long where both are wall with road on the same side,
+// so a straight's walls break where its road squares do.
+// No T-junctions: wherever two faces share a stretch of edge, they share its end corners (a
+// corner that would lie inside a neighbour's edge becomes a corner of that neighbour too).
 #pragma once
 
 #include "tools/trackgen/MeshBuilder.h"
@@ -24,7 +28,6 @@ constexpr double floorY = -80.0;
 constexpr double wallTop = 80.0;        // height of the walls above the floor
 constexpr double obstacleTop = 40.0;    // height of a pyramid
 constexpr double kerbTop = 8.0;         // trim band at the foot of every slope
-constexpr double wallBand = 40.0;       // walls cut in two bands for the texture
 constexpr double topBandStart = 72.0;   // trim band along the wall top
 
 struct TrackMeshes {
@@ -33,6 +36,12 @@ struct TrackMeshes {
     MeshBuilder trim;    // "g", material -1
 };
 
-TrackMeshes BuildTrackMeshes(const CellGrid& grid);
+// The corners of a piece's faces that lie on its border on `side`.
+std::vector<Point> BorderCorners(const CellGrid& grid, Side side);
+
+// seamCorners: the border corners of the pieces that can be laid beside this one, in this
+// piece's coordinates; where one lies inside an edge of this piece, it becomes a corner there
+// too, so that no T-junction opens across the seam either.
+TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners = {});
 
 }  // namespace trackgen

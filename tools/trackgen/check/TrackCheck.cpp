@@ -5,7 +5,8 @@
 //   and faces; vehicles and the beam closed solids with outward faces;
 // - track pieces: the visible surface agrees with the collision test (IsBlocked) run on the
 //   piece's graph (heights sampled every 5 units near the road), every face seen from the free
-//   side, the graph's nodes exactly the free cells the meshes show;
+//   side, the graph's nodes exactly the free cells the meshes show; no T-junction among the
+//   faces of a piece's three parts, nor across the seam of two pieces that can join;
 // - graphs: links only to strictly closer nodes, the best first, exit links only on the exit
 //   border, every exit landing on a node of every piece that can follow;
 // - level maps: consistent chains, no two pieces on one square, every piece code used.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "tools/trackgen/check/CheckReaders.h"
+#include "tools/trackgen/check/Junctions.h"
 
 namespace {
 
@@ -325,14 +327,29 @@ void CheckCellsAgainstNodes(const std::string& name, const PieceMeshes& piece, c
                             std::to_string(wrong) + " cells, first " + first);
 }
 
+// Where two faces share a stretch of edge they share its end corners, across all three parts.
+void CheckPieceJunctions(const std::string& name, const PieceMeshes& piece) {
+    std::vector<CornerList> faces;
+    for (const CheckMesh& m : piece.parts) {
+        const std::vector<CornerList> partFaces = MeshFaces(m, {0, 0, 0});
+        faces.insert(faces.end(), partFaces.begin(), partFaces.end());
+    }
+    const std::vector<Junction> found = FindJunctions(faces);
+    Require(found.empty(), name + ": " + std::to_string(found.size()) + " T-junctions, first " +
+                               (found.empty() ? "" : DescribeJunction(found.front())));
+}
+
+PieceMeshes pieces[21];            // by slot, as read by CheckTrackPiece
+Side pieceSides[21][2];            // the sides each slot opens to (twice the same for the start)
+
 void CheckTrackPiece(int slot, const Graph& g) {
     const std::string name = slotNames[slot];
-    PieceMeshes piece;
+    PieceMeshes& piece = pieces[slot];
     const char* const parts[3] = {"", "w", "g"};
     // Textured faces keep their tile on sides of 40 to 80 units: the road's triangles are half
-    // squares of up to 80 (a diagonal of 113), the walls' bands no more than 90 long; trim is
-    // flat colour.
-    const double longestEdges[3] = {114.0, 90.0, 0.0};
+    // squares of up to 80 (a diagonal of 113), the walls' bands up to 80 long and 72 up the
+    // slope (a diagonal of 108); trim is flat colour.
+    const double longestEdges[3] = {114.0, 110.0, 0.0};
     for (int p = 0; p < 3; ++p) {
         const std::string file = TrackMeshName(slot, parts[p]);
         if (!Require(ReadMesh(dataDir + "/" + file, &piece.parts[p]) == 0, file + ": does not load")) return;
@@ -351,6 +368,55 @@ void CheckTrackPiece(int slot, const Graph& g) {
     piece.CollectTopFaces();
     CheckSurfaceAgainstCollision(name, piece, g);
     CheckCellsAgainstNodes(name, piece, g);
+    CheckPieceJunctions(name, piece);
+}
+
+// The faces of a piece's three parts that have an edge in the plane of its border on `side`,
+// the piece's centre moved to `centre`.
+bool OnPieceBorder(const P3& p, Side side, const P3& centre) {
+    const double across = side == plusX || side == minusX ? p.x - centre.x : p.z - centre.z;
+    return std::fabs(across - (side == plusX || side == plusZ ? 320 : -320)) < 1e-3;
+}
+
+std::vector<CornerList> SeamFaces(const PieceMeshes& piece, Side side, const P3& centre) {
+    std::vector<CornerList> seam;
+    for (const CheckMesh& m : piece.parts)
+        for (const CornerList& face : MeshFaces(m, centre))
+            for (size_t k = 0; k < face.size(); ++k)
+                if (OnPieceBorder(face[k], side, centre) &&
+                    OnPieceBorder(face[(k + 1) % face.size()], side, centre)) {
+                    seam.push_back(face);
+                    break;
+                }
+    return seam;
+}
+
+// Every pair of pieces that can be laid one after the other: the faces along their shared
+// border have no T-junction between them.
+void CheckSeams() {
+    int broken = 0;
+    std::string first;
+    for (int a = 1; a <= 20; ++a)
+        for (int s = 0; s < 2; ++s) {
+            const Side side = pieceSides[a][s];
+            if (side == noSide || (s == 1 && side == pieceSides[a][0])) continue;
+            const P3 next{side == plusX ? 640.0 : side == minusX ? -640.0 : 0.0, 0,
+                          side == plusZ ? 640.0 : side == minusZ ? -640.0 : 0.0};
+            for (int b = 1; b <= 20; ++b) {
+                if (pieceSides[b][0] != Opposite(side) && pieceSides[b][1] != Opposite(side)) continue;
+                std::vector<CornerList> faces = SeamFaces(pieces[a], side, {0, 0, 0});
+                const std::vector<CornerList> other = SeamFaces(pieces[b], Opposite(side), next);
+                faces.insert(faces.end(), other.begin(), other.end());
+                // Junctions inside one piece are that piece's fault, reported above.
+                std::vector<Junction> found;
+                for (const Junction& j : FindJunctions(faces))
+                    if (OnPieceBorder(j.corner, side, {0, 0, 0})) found.push_back(j);
+                if (!found.empty() && broken++ == 0)
+                    first = std::string(slotNames[a]) + " and " + slotNames[b] + " on " +
+                            sideNames[side] + ": " + DescribeJunction(found.front());
+            }
+        }
+    Require(broken == 0, std::to_string(broken) + " seams between pieces with T-junctions, first " + first);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -675,8 +741,11 @@ int main(int argc, char** argv) {
             int file = slot == startSlot ? startGraph : slot == endSlot ? endGraph : 0;
             for (int code = 1; code <= 36 && file == 0; ++code)
                 if (pieceCodeTypes[code - 1] == slot) file = code;
+            pieceSides[slot][0] = graphs[file].entry == noSide ? graphs[file].exit : graphs[file].entry;
+            pieceSides[slot][1] = graphs[file].exit;
             CheckTrackPiece(slot, graphs[file]);
         }
+        CheckSeams();
         CheckLevels();
     }
     CheckVehicles();
