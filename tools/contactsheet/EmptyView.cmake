@@ -1,6 +1,6 @@
 # The sheet must refuse content that draws nothing: a copy of the meshes and the texture picture
 # in which all three parts of one vehicle (Enemy2, vehicle 3) are empty meshes, which the mesh
-# reader accepts. The tool must fail and name both views of that vehicle, and only those.
+# reader accepts. The tool must fail and name the four views of that vehicle, and only those.
 #   cmake -DSHEET=<velmora-contactsheet> -DDATA_DIR=<data> -DSCRATCH_DIR=<dir> -P EmptyView.cmake
 file(REMOVE_RECURSE ${SCRATCH_DIR})
 file(MAKE_DIRECTORY ${SCRATCH_DIR}/bitmaps)
@@ -15,7 +15,8 @@ execute_process(COMMAND ${SHEET} ${SCRATCH_DIR} ${SCRATCH_DIR}/sheet.png RESULT_
 if(result EQUAL 0)
   message(FATAL_ERROR "velmora-contactsheet accepted a vehicle that draws nothing")
 endif()
-foreach(expected "vehicle 3 Enemy2: nothing drawn" "Enemy2 from behind: nothing drawn")
+foreach(expected "vehicle 3 Enemy2: nothing drawn" "Enemy2 from behind: nothing drawn"
+                 "Enemy2 from the left: nothing drawn" "Enemy2 from above: nothing drawn")
   string(FIND "${errors}" "${expected}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "missing \"${expected}\" in:\n${errors}")
@@ -23,6 +24,6 @@ foreach(expected "vehicle 3 Enemy2: nothing drawn" "Enemy2 from behind: nothing 
 endforeach()
 string(REGEX MATCHALL "nothing drawn" empties "${errors}")
 list(LENGTH empties emptyCount)
-if(NOT emptyCount EQUAL 2)
-  message(FATAL_ERROR "expected exactly the two views of Enemy2 to be empty:\n${errors}")
+if(NOT emptyCount EQUAL 4)
+  message(FATAL_ERROR "expected exactly the four views of Enemy2 to be empty:\n${errors}")
 endif()

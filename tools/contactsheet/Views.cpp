@@ -43,6 +43,10 @@ constexpr Vec3 vehicleEye = {30, 22, 30};
 constexpr Vec3 vehicleTarget = {0, 0, 0};
 constexpr Vec3 chaseEye = {0, 60, -120};
 constexpr Vec3 chaseTarget = {0, 0, 40};
+// The same vehicle close up from its left, almost level, and from above its left rear: where
+// its parts meet, seen from the sides the first view does not show.
+constexpr Vec3 leftEye = {-42, 6, 2};
+constexpr Vec3 aboveRearEye = {-20, 34, -30};
 
 CellView PieceCell(std::string label, int type, const Mesh* extra)
 {
@@ -118,6 +122,12 @@ std::vector<CellView> SheetViews()
     for (int v = 0; v < sheetVehicles; ++v) {
         views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from behind", v, chaseEye,
                                     chaseTarget));
+    }
+    for (int v = 0; v < sheetVehicles; ++v) {
+        views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from the left", v, leftEye,
+                                    vehicleTarget));
+        views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from above", v,
+                                    aboveRearEye, vehicleTarget));
     }
     return views;
 }

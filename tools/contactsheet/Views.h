@@ -1,5 +1,5 @@
 // What the contact sheet shows: one view per track piece, the beam, the start with its beam and
-// each vehicle from two sides, each drawn by the game's own race pipeline.
+// each vehicle from four sides, each drawn by the game's own race pipeline.
 #pragma once
 
 #include <string>

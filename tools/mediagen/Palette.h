@@ -35,7 +35,8 @@ struct PalettePin {
 
 constexpr PalettePin palettePins[] = {
     {paletteBlack, {0, 0, 0}},
-    {paletteTrackTrim, {255, 148, 28}},      // warm orange against grey walls and the blue sky
+    {paletteTrackTrim, {178, 142, 96}},      // weathered sand: warm beside the steel walls and
+                                             // the blue sky, quiet enough to fill half a view
     {paletteSpeedBar, {255, 214, 40}},       // gold
     {paletteRaceBarEmpty, {24, 26, 38}},     // near black, so both fills stand out on the sky
     {paletteHealthBar, {60, 226, 92}},       // green

@@ -67,15 +67,17 @@ static Rgb GreenPaint(int x, int y) {
     return Paint(x, y, Rgb8(36, 176, 70), 204);
 }
 
-// Steel wall panels, two by two, with bevelled seams and a rivet in each panel corner.
+// Steel wall panels, four by four, with bevelled seams and a rivet in each panel corner. A wall
+// face is 80 long and about 72 up its slope, and the tile spans the whole face, so the panels
+// come out about 20 by 18: the size of a vehicle's side.
 static Rgb WallPanel(int x, int y) {
-    constexpr int panel = tileSize / 2;
+    constexpr int panel = tileSize / 4;
     int px = x % panel, py = y % panel;
     float grain = FractalNoise(x * 0.25f, y * 4.0f, 8.0f, 2, 301) - 0.5f;   // brushed along x
     Rgb c = Scale(Rgb8(104, 120, 146), 0.9f + grain * 0.25f + 0.15f * CornerLight(x, y));
     if (px == 0 || py == 0) c = Scale(c, 1.35f);
     else if (px == panel - 1 || py == panel - 1) c = Scale(c, 0.45f);
-    bool rivet = (px == 4 || px == panel - 5) && (py == 4 || py == panel - 5);
+    bool rivet = (px == 3 || px == panel - 4) && (py == 3 || py == panel - 4);
     if (rivet) c = Rgb8(214, 224, 238);
     return c;
 }

@@ -52,54 +52,65 @@ void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& out
     AddLoft(mesh, {left, right});
 }
 
-// Enemy1: a low wedge racer with swept wings, a canopy and two rear engines.
+// Every design is built of convex solids that touch and never pass through each other: the
+// renderer sorts faces by their depth where an edge starts, which goes wrong past the line
+// where two faces intersect. So a wing's root lies on the flat side of the body's box part,
+// a canopy or a cab stands on its flat top, engines and fins end where they meet what carries
+// them.
+
+// Enemy1: a low wedge racer with swept wings, a canopy and two rear engines. The body keeps
+// its full section (8 wide, 4 high, sides flat from -2 to 2) from z -19 to -2.
 VehicleMeshes Wedge() {
     VehicleMeshes v;
-    AddLoft(v.body, {Section(0, 0, -19, 8, 4, 2), Section(0, 1, -6, 10, 5, 3),
+    AddLoft(v.body, {Section(0, 0, -19, 8, 4, 2), Section(0, 0, -2, 8, 4, 2),
                      Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 8)});
-    AddPlate(v.wings, {{-8, -14}, {-19, -18}, {-17, -8}, {-8, 4}}, -1, 2);
-    AddPlate(v.wings, {{8, -14}, {8, 4}, {17, -8}, {19, -18}}, -1, 2);
-    AddLoft(v.extras, {Section(0, 6, -8, 4, 2, 1), Section(0, 7, 0, 4, 2, 1), Apex(0, 5, 8, 8)});
-    AddLoft(v.extras, {Section(-6, 1, -21, 3, 3, 1), Section(-6, 1, -12, 3, 3, 1)});
-    AddLoft(v.extras, {Section(6, 1, -21, 3, 3, 1), Section(6, 1, -12, 3, 3, 1)});
+    AddPlate(v.wings, {{-8, -16}, {-19, -19}, {-17, -8}, {-8, -3}}, -1, 2);
+    AddPlate(v.wings, {{8, -16}, {8, -3}, {17, -8}, {19, -19}}, -1, 2);
+    AddLoft(v.extras, {Section(0, 6, -15, 4, 2, 1), Section(0, 6, -8, 4, 2, 1), Apex(0, 4.5, -3, 8)});
+    AddLoft(v.extras, {Section(-4, 0, -23, 3, 3, 1), Section(-4, 0, -19, 3, 3, 1)});
+    AddLoft(v.extras, {Section(4, 0, -23, 3, 3, 1), Section(4, 0, -19, 3, 3, 1)});
     return v;
 }
 
-// Enemy2: a heavy hover truck: a boxy body, long skirts, a tall cab and a rear spoiler.
+// Enemy2: a heavy hover truck: a boxy body, long skirts, a tall cab and a rear spoiler on two
+// fins.
 VehicleMeshes Truck() {
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -19, 11, 5, 0), Section(0, 0, 12, 11, 5, 0),
                      Section(0, -2, 20, 9, 3, 0)});
-    AddBox(v.wings, -15, -7, -18, -11, -1, 16);
-    AddBox(v.wings, 11, -7, -18, 15, -1, 16);
-    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 1), Section(0, 8, 9, 8, 3, 1), Section(0, 6.5, 13, 7, 1.5, 1)});
+    AddBox(v.wings, -15, -7, -18, -11, -1, 12);
+    AddBox(v.wings, 11, -7, -18, 15, -1, 12);
+    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 1), Section(0, 8, 9, 8, 3, 1), Section(0, 6.5, 12, 7, 1.5, 1)});
     AddPlate(v.extras, {{-12, -20}, {12, -20}, {12, -15}, {-12, -15}}, 10, 1.5);
-    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 10}, {-18, 10}}, -9, 2);
-    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 10}, {-18, 10}}, 9, 2);
+    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, -9, 2);
+    AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, 9, 2);
     return v;
 }
 
-// Enemy3: a catamaran: two pointed pontoons, a deck between them, a pod and a tail fin.
+// Enemy3: a catamaran: two pointed pontoons (inner sides flat at x = +-6 from z -16 to 8), a
+// deck between them, a pod on the deck and a tail fin.
 VehicleMeshes Catamaran() {
     VehicleMeshes v;
     for (double x : {-10.0, 10.0})
         AddLoft(v.body, {Apex(x, 0, -20, 8), Section(x, 0, -16, 4, 4, 2),
                          Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 8)});
-    AddPlate(v.wings, {{-8, -12}, {8, -12}, {8, 10}, {-8, 10}}, 2, 2);
-    AddLoft(v.extras, {Section(0, 6, -6, 4, 3, 1.5), Section(0, 6, 6, 4, 3, 1.5), Apex(0, 4, 12, 8)});
-    AddFin(v.extras, {{-14, 3}, {-8, 3}, {-12, 14}, {-16, 14}}, 0, 1.5);
+    AddPlate(v.wings, {{-6, -14}, {6, -14}, {6, 8}, {-6, 8}}, 0, 2);
+    AddLoft(v.extras, {Section(0, 4, -6, 4, 3, 1.5), Section(0, 4, 4, 4, 3, 1.5), Apex(0, 3, 8, 8)});
+    AddFin(v.extras, {{-14, 1}, {-9, 1}, {-12, 12}, {-16, 12}}, 0, 1.5);
     return v;
 }
 
-// Enemy4: a delta arrow: a slender fuselage with a long nose, a delta wing and twin fins.
+// Enemy4: a delta arrow: a slender fuselage (5 wide, sides flat from -2.5 to 2.5 from z -18 to
+// 4), a delta wing in two halves along its sides, twin fins standing on the wing and a canopy.
 VehicleMeshes Arrow() {
     VehicleMeshes v;
-    AddLoft(v.body, {Section(0, 0, -18, 4, 4, 1.5), Section(0, 1, 0, 5, 5, 2),
+    AddLoft(v.body, {Section(0, 0, -18, 5, 4, 1.5), Section(0, 0, 4, 5, 4, 1.5),
                      Section(0, 0, 12, 3, 3, 1), Apex(0, 0, 22, 8)});
-    AddPlate(v.wings, {{-19, -18}, {19, -18}, {0, 12}}, -1, 2);
-    AddFin(v.extras, {{-18, 2}, {-10, 2}, {-14, 11}, {-19, 11}}, -7, 1.5);
-    AddFin(v.extras, {{-18, 2}, {-10, 2}, {-14, 11}, {-19, 11}}, 7, 1.5);
-    AddLoft(v.extras, {Section(0, 6, -4, 3, 2, 1), Section(0, 6, 6, 3, 2, 1), Apex(0, 4, 12, 8)});
+    AddPlate(v.wings, {{-5, -18}, {-5, 4}, {-19, -18}}, -1, 2);
+    AddPlate(v.wings, {{5, -18}, {19, -18}, {5, 4}}, -1, 2);
+    AddFin(v.extras, {{-18, 0}, {-10, 0}, {-14, 9}, {-18, 9}}, -7, 1.5);
+    AddFin(v.extras, {{-18, 0}, {-10, 0}, {-14, 9}, {-18, 9}}, 7, 1.5);
+    AddLoft(v.extras, {Section(0, 6, -8, 3, 2, 1), Section(0, 6, 0, 3, 2, 1), Apex(0, 4.5, 4, 8)});
     return v;
 }
 

@@ -2,7 +2,8 @@
 // reading every file with its own readers (CheckReaders):
 // - every mesh, graph and level map the game loads exists and parses;
 // - meshes: 3 to 8 corners, convex, planar, no degenerate first triangle, at most 800 points
-//   and faces; vehicles and the beam closed solids with outward faces;
+//   and faces; vehicles and the beam closed solids with outward faces; the solids of a
+//   vehicle's three parts touch but never pass through each other;
 // - track pieces: the visible surface agrees with the collision test (IsBlocked) run on the
 //   piece's graph (heights sampled every 5 units near the road), every face seen from the free
 //   side, the graph's nodes exactly the free cells the meshes show; no T-junction among the
@@ -23,6 +24,7 @@
 
 #include "tools/trackgen/check/CheckReaders.h"
 #include "tools/trackgen/check/Junctions.h"
+#include "tools/trackgen/check/Solids.h"
 
 namespace {
 
@@ -648,9 +650,26 @@ void CheckStartGraph() {
             Require(!IsBlocked(g, x, z, h), "the player's start square is blocked");
 }
 
+// The solids of one vehicle's three parts, the same part or not, touch but never overlap by
+// more than 1/100 unit.
+void CheckVehicleSolids(int design, const std::vector<Solid>& solids) {
+    int overlapping = 0;
+    double deepest = 0;
+    for (size_t a = 0; a < solids.size(); ++a)
+        for (size_t b = a + 1; b < solids.size(); ++b) {
+            const double depth = OverlapDepth(solids[a], solids[b]);
+            overlapping += depth > 0.01;
+            deepest = std::max(deepest, depth);
+        }
+    Require(overlapping == 0, "vehicle Enemy" + std::to_string(design) + ": " + std::to_string(overlapping) +
+                                  " pairs of parts pass through each other, up to " +
+                                  std::to_string(deepest) + " units deep");
+}
+
 void CheckVehicles() {
     std::vector<std::vector<P3>> bodies;
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
+        std::vector<Solid> solids;
         for (const char* part : {"b", "w", "a"}) {
             const std::string file = "Meshes/Enemy" + std::to_string(n) + part + ".wrl";
             CheckMesh m;
@@ -661,7 +680,11 @@ void CheckVehicles() {
             for (const P3& p : m.points) fits = fits && std::fabs(p.x) <= 20 && std::fabs(p.y) <= 15 && std::fabs(p.z) <= 23;
             Require(fits, file + ": larger than a vehicle of about 40 units");
             if (std::string(part) == "b") bodies.push_back(m.points);
+            const std::vector<Solid> partSolids = SplitSolids(m);
+            solids.insert(solids.end(), partSolids.begin(), partSolids.end());
         }
+        CheckVehicleSolids(n, solids);
+    }
     for (size_t a = 0; a < bodies.size(); ++a)
         for (size_t b = a + 1; b < bodies.size(); ++b)
             Require(bodies[a].size() != bodies[b].size() ||
