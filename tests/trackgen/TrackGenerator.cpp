@@ -15,7 +15,9 @@
 #include "tools/trackgen/PieceGrid.h"
 #include "tools/trackgen/PieceTable.h"
 #include "tools/trackgen/TrackMesh.h"
+#include "tools/trackgen/VehicleMesh.h"
 #include "tools/trackgen/check/Junctions.h"
+#include "tools/trackgen/check/Solids.h"
 
 namespace {
 
@@ -260,6 +262,60 @@ TEST(TrackCheckJunctions, ACornerCountsOnlyInsideAnEdge)
     const std::vector<trackcheck::Junction> found = trackcheck::FindJunctions({large, smallLow, smallHigh});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].corner.z, 40.0);
+}
+
+trackcheck::CheckMesh AsCheckMesh(const MeshBuilder& mesh)
+{
+    trackcheck::CheckMesh m;
+    for (const Point& p : mesh.points) m.points.push_back({p.x, p.y, p.z});
+    m.faces = mesh.faces;
+    return m;
+}
+
+// The check's overlap measure on a body and two wings: touching and apart are no overlap;
+// passing through is, by the least depth over the separating directions.
+TEST(TrackCheckSolids, PartsThatTouchDoNotOverlapPartsThatPassThroughDo)
+{
+    MeshBuilder body;
+    AddLoft(body, {{{8, 4, -19}, {-8, 4, -19}, {-8, -4, -19}, {8, -4, -19}},
+                   {{8, 4, 0}, {-8, 4, 0}, {-8, -4, 0}, {8, -4, 0}}});
+    const trackcheck::Solid bodySolid = trackcheck::SplitSolids(AsCheckMesh(body)).at(0);
+    const struct { const char* name; double rootX, depth; } cases[] = {
+        {"wing root on the body's side", 8, 0},
+        {"wing clear of the body", 9, -1},
+        {"wing root 3 into the body: as deep as the wing is thick", 5, 2},
+    };
+    for (const auto& c : cases) {
+        MeshBuilder wings;
+        AddLoft(wings, {{{c.rootX, 0, -16}, {c.rootX, 0, -3}, {17, 0, -8}, {19, 0, -19}},
+                        {{c.rootX, -2, -16}, {c.rootX, -2, -3}, {17, -2, -8}, {19, -2, -19}}});
+        AddLoft(wings, {{{-c.rootX, 0, -16}, {-19, 0, -19}, {-17, 0, -8}, {-c.rootX, 0, -3}},
+                        {{-c.rootX, -2, -16}, {-19, -2, -19}, {-17, -2, -8}, {-c.rootX, -2, -3}}});
+        const std::vector<trackcheck::Solid> wingSolids = trackcheck::SplitSolids(AsCheckMesh(wings));
+        ASSERT_EQ(wingSolids.size(), 2u) << c.name;
+        for (const trackcheck::Solid& wing : wingSolids)
+            EXPECT_NEAR(std::max(0.0, trackcheck::OverlapDepth(bodySolid, wing)), std::max(0.0, c.depth), 1e-9)
+                << c.name;
+        EXPECT_LE(trackcheck::OverlapDepth(wingSolids[0], wingSolids[1]), 0) << c.name;
+    }
+}
+
+// Every design's solids, of all three parts, touch at most.
+TEST(TrackVehicles, NoTwoSolidsOfAVehiclePassThroughEachOther)
+{
+    for (int design = 1; design <= vehicleDesignCount; ++design) {
+        const VehicleMeshes v = BuildVehicle(design);
+        std::vector<trackcheck::Solid> solids;
+        for (const MeshBuilder* part : {&v.body, &v.wings, &v.extras}) {
+            const std::vector<trackcheck::Solid> more = trackcheck::SplitSolids(AsCheckMesh(*part));
+            solids.insert(solids.end(), more.begin(), more.end());
+        }
+        EXPECT_GE(solids.size(), 4u) << "design " << design;
+        for (size_t a = 0; a < solids.size(); ++a)
+            for (size_t b = a + 1; b < solids.size(); ++b)
+                EXPECT_LE(trackcheck::OverlapDepth(solids[a], solids[b]), 0.01)
+                    << "design " << design << ", solids " << a << " and " << b;
+    }
 }
 
 TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)
