@@ -1,9 +1,9 @@
 // Drawing cost of the 3D screens against the floor of the span drawer. BM_TexturedFloor: one
 // textured span per line across the whole 640 x 480 view. BM_RaceFrame: the race frame's
 // drawing work (frustum, instancing, clipping, projection, edges, ScanEdges, bars, spans) from
-// a fixed set of poses, one pose per iteration in turn. BM_PreviewFrame: a selection preview
-// frame. Both report their time as a multiple of the floor's in the same run ("timesFloor";
-// the race frame's goal is at most 3), the race frame also the shares of ScanEdges and of the
+// a fixed set of poses. BM_PreviewFrame: a selection preview frame. Both draw the floor in
+// turn with their own frames and report their time as a multiple of it ("timesFloor"; the
+// race frame's goal is at most 2), the race frame also the shares of ScanEdges and of the
 // span drawer; all in the thread's processor time. Run from the data folder (build/data) they
 // draw the generated level 1 with its pictures; elsewhere a synthetic straight level stands in.
 #include <benchmark/benchmark.h>
@@ -45,8 +45,6 @@ double Now()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e9 + t.tv_nsec;
 }
-
-double floorNanoseconds = 0;   // per floor frame, measured by BM_TexturedFloor
 
 std::vector<uint8_t> backBuffer(size_t{viewW} * viewH);
 DrawingSurface memorySurface = {viewW, viewH, 8, viewW, backBuffer.data(), {}};
@@ -313,88 +311,114 @@ double Since(double start)
 
 // ---- The benchmarks -------------------------------------------------------------------------
 
+// The floor: one span per line, u across the tile once, v down it every 64 lines, all inside
+// the tile, as the spans of a road seen from above are.
+void FillFloorSpans()
+{
+    Span* span = spans;
+    for (int y = 0; y < viewH; ++y, ++span) {
+        *span = {0, y, viewW, 7, 0, (y % 64) * 65535, 63 * 65535 / viewW, 0};
+    }
+    span->x = spanEndMarker;
+    spanEnd = span;
+}
+
+// Draws the floor once; the time of the drawing alone.
+double TimeFloorFrame()
+{
+    FillFloorSpans();
+    const double start = Now();
+    DrawSpansRace(&memorySurface);
+    benchmark::ClobberMemory();
+    return Since(start);
+}
+
 void BM_TexturedFloor(benchmark::State& state)
 {
     SetUp();
-    // One span per line, u across the tile once, v down it every 64 lines: all inside the
-    // tile, as the spans of a road seen from above are.
-    auto fill = [] {
-        Span* span = spans;
-        for (int y = 0; y < viewH; ++y, ++span) {
-            *span = {0, y, viewW, 7, 0, (y % 64) * 65535, 63 * 65535 / viewW, 0};
-        }
-        span->x = spanEndMarker;
-        spanEnd = span;
-    };
-    fill();
-    double start = Now();
+    double total = 0;
     for (auto _ : state) {
-        DrawSpansRace(&memorySurface);
-        benchmark::ClobberMemory();
+        total += TimeFloorFrame();
     }
-    floorNanoseconds = state.iterations() ? Since(start) / state.iterations() : 0;
+    state.counters["floorMicroseconds"] = state.iterations() ? total / state.iterations() / 1e3 : 0;
     state.counters["pixels"] = viewW * viewH;
 }
 BENCHMARK(BM_TexturedFloor);
 
+// What one race frame did, summed over the frames of a run.
+struct RaceFrameSums {
+    double scan = 0, draw = 0;
+    int64_t spans = 0, surfaces = 0;
+};
+
+// Draws the race frame of one pose; the time of the whole frame's drawing work.
+double TimeRaceFrame(const Pose& pose, RaceFrameSums* sums)
+{
+    const double start = Now();
+    RestorePose(pose);   // a few kilobytes: part of the measured time
+    SetUpFrustum();
+    ClearEdgeLists();
+    ResetRasterAllocators();
+    EnterDrawList();
+    const double scan = Now();
+    ScanEdges();
+    sums->scan += Since(scan);
+    AddRaceBars();
+    const double draw = Now();
+    DrawSpansRace(&memorySurface);
+    sums->draw += Since(draw);
+    benchmark::ClobberMemory();
+    sums->spans += spanEnd - spans;
+    sums->surfaces += surfacesInUse;
+    return Since(start);
+}
+
+// Floor and race frames alternate in short batches (one race frame per pose, then as many
+// floor frames), so that whatever else the machine does slows both alike; the ratio is taken
+// from the two sums. One iteration is one batch of each.
 void BM_RaceFrame(benchmark::State& state)
 {
     SetUp();
-    double scanTime = 0, drawTime = 0;
-    size_t pose = 0;
-    int64_t spanCount = 0, surfaceCount = 0;
-    double start = Now();
+    RaceFrameSums sums;
+    double raceTime = 0, floorTime = 0;
     for (auto _ : state) {
-        RestorePose(poses[pose]);   // a few kilobytes: part of the measured time
-        pose = (pose + 1) % poses.size();
-
-        SetUpFrustum();
-        ClearEdgeLists();
-        ResetRasterAllocators();
-        EnterDrawList();
-        double scan = Now();
-        ScanEdges();
-        scanTime += Since(scan);
-        AddRaceBars();
-        double draw = Now();
-        DrawSpansRace(&memorySurface);
-        drawTime += Since(draw);
-        benchmark::ClobberMemory();
-        spanCount += spanEnd - spans;
-        surfaceCount += surfacesInUse;
+        for (const Pose& pose : poses) {
+            raceTime += TimeRaceFrame(pose, &sums);
+            floorTime += TimeFloorFrame();
+        }
     }
-    double total = Since(start);
-    double perFrame = state.iterations() ? total / state.iterations() : 0;
-    if (total > 0) {
-        state.counters["scanShare"] = scanTime / total;
-        state.counters["drawShare"] = drawTime / total;
-    }
-    if (floorNanoseconds > 0) {
-        state.counters["timesFloor"] = perFrame / floorNanoseconds;
-    }
-    if (state.iterations()) {
-        state.counters["spans"] = static_cast<double>(spanCount) / state.iterations();
-        state.counters["surfaces"] = static_cast<double>(surfaceCount) / state.iterations();
+    const double frames = static_cast<double>(state.iterations() * poses.size());
+    if (frames > 0 && raceTime > 0 && floorTime > 0) {
+        state.counters["raceMicroseconds"] = raceTime / frames / 1e3;
+        state.counters["floorMicroseconds"] = floorTime / frames / 1e3;
+        state.counters["timesFloor"] = raceTime / floorTime;
+        state.counters["scanShare"] = sums.scan / raceTime;
+        state.counters["drawShare"] = sums.draw / raceTime;
+        state.counters["spans"] = static_cast<double>(sums.spans) / frames;
+        state.counters["surfaces"] = static_cast<double>(sums.surfaces) / frames;
     }
     state.counters["poses"] = static_cast<double>(poses.size());
     state.SetLabel(realContent ? "level 1" : "synthetic level");
 }
 BENCHMARK(BM_RaceFrame);
 
+// A selection preview frame, interleaved with the floor in the same way.
 void BM_PreviewFrame(benchmark::State& state)
 {
     SetUp();
     menuIndex = 0;
-    double start = Now();
+    double previewTime = 0, floorTime = 0;
     for (auto _ : state) {
+        const double start = Now();
         SetUpPreviewView(0);
         BuildPreviewSpans(0);
         DrawSpansPreview(&memorySurface);
         benchmark::ClobberMemory();
+        previewTime += Since(start);
+        floorTime += TimeFloorFrame();
     }
-    double perFrame = state.iterations() ? Since(start) / state.iterations() : 0;
-    if (floorNanoseconds > 0) {
-        state.counters["timesFloor"] = perFrame / floorNanoseconds;
+    if (previewTime > 0 && floorTime > 0) {
+        state.counters["timesFloor"] = previewTime / floorTime;
     }
     state.SetLabel(realContent ? "level 1" : "synthetic level");
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$2
-frames=4000   # a won game takes about 3000 passes; the rest shows the prize picture
+frames=7500   # a won game takes about 6000 passes; the rest shows the prize picture
 bash "$here/run_game.sh" "$1" "$out" VELMORA_INPUT="$here/full_game.input" \
   VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$frames VELMORA_SEED=1 VELMORA_AUTOPILOT=1 \
   VELMORA_CAPTURE="$out/frames" VELMORA_CAPTURE_EVERY=$((frames - 1))

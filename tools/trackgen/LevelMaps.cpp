@@ -17,7 +17,9 @@ Square Step(const Square& square, Side side) {
     return {square.first + steps[side][0], square.second + steps[side][1]};
 }
 
-// Piece families by how hard they drive, and how often each level takes them.
+// Piece families by how hard they drive, and how often each level takes them: level 1 the
+// straight and the wide sweeping curve, level 2 adds the round curve, level 3 mixes all,
+// level 4 leans on the obstacle straight, level 5 on the square corner.
 int Family(int code) {
     switch (SegmentTypeInfo(PieceCodeInfo(code).type).model) {
         case Model::gerade01: return 0;
@@ -29,8 +31,11 @@ int Family(int code) {
 }
 constexpr int familyCount = 5;
 constexpr int familyWeights[levelCount][familyCount] = {
-    {6, 4, 1, 0, 0}, {5, 4, 2, 1, 0}, {3, 3, 3, 2, 1}, {2, 3, 3, 3, 2}, {1, 2, 3, 3, 4}};
-constexpr int unusedBonus = 6;              // codes not used by an earlier level come first
+    {8, 1, 0, 0, 4}, {5, 3, 1, 0, 3}, {3, 3, 2, 2, 2}, {2, 3, 5, 2, 2}, {1, 3, 3, 5, 2}};
+// How much more likely a level takes the family of the piece before again: long straights
+// and long sweeps early, obstacle fields and runs of corners (chicanes) later.
+constexpr int repeatWeights[levelCount] = {3, 2, 1, 3, 2};
+constexpr int unusedBonus = 2;              // codes not used by an earlier level come sooner
 constexpr long searchBudget = 200000;       // placements tried per level before a new seed
 
 // A small linear congruential generator of our own, so every platform gets the same levels.
@@ -53,11 +58,14 @@ struct Search {
 
     // Candidate codes entered through `entry`, in weighted random order.
     std::vector<int> Candidates(Side entry, bool last) {
+        const int previousFamily = entries.empty() ? -1 : Family(entries.back().code);
         std::vector<std::pair<int, int>> pool;   // code, weight
         for (int code = 1; code <= pieceCodeCount; ++code) {
             const PieceCode& info = PieceCodeInfo(code);
             if (info.entry != entry || (last && info.exit != plusZ)) continue;
-            const int weight = familyWeights[level][Family(code)] * (used[code] == 0 ? unusedBonus : 1);
+            const int repeat = Family(code) == previousFamily ? repeatWeights[level] : 1;
+            const int weight =
+                familyWeights[level][Family(code)] * repeat * (used[code] == 0 ? unusedBonus : 1);
             if (weight > 0) pool.push_back({code, weight});
         }
         std::vector<int> order;

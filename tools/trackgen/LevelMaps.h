@@ -1,6 +1,8 @@
 // The five level maps: chains of piece codes that fit together, laid out without
 // two pieces on one square, longer and harder from level to level, ending toward +z, and
-// using every piece code 1..36 across the five.
+// using every piece code 1..36 across the five. Each has a character of its own: long
+// straights and fast sweepers first, then more corners, obstacle fields and chicanes, and
+// last tight sequences of square corners among the pyramids.
 #pragma once
 
 #include <string>
@@ -9,7 +11,8 @@
 namespace trackgen {
 
 constexpr int levelCount = 5;
-constexpr int levelLengths[levelCount] = {15, 20, 28, 36, 45};
+// Pieces per level, from about half a minute's race to about a minute (the table holds 94).
+constexpr int levelLengths[levelCount] = {44, 56, 68, 82, 94};
 
 struct LevelEntry {
     int direction;   // 1 +z, 2 +x, 3 -z, 4 -x: the step from the previous piece
