@@ -1,6 +1,6 @@
 # The content check must refuse a T-junction, inside a mesh and across the seam of two pieces:
-# a copy of the generated data in which the straight's road (Gerade01_0) has one of its 80 x 80
-# squares laid as four 40 x 40 squares, whose corners then lie inside the edges of the large
+# a copy of the generated data in which the straight's road (Gerade01_0) has one of its 160 x 160
+# squares laid as four 80 x 80 squares, whose corners then lie inside the edges of the large
 # squares beside them, of the kerb along the wall, and of the next straight's road across the
 # border. The check must fail and name both faults.
 #   cmake -DCHECK=<velmora-trackcheck> -DDATA_DIR=<data> -DFIXTURE=<mesh> -DSCRATCH_DIR=<dir> -P ...

@@ -133,7 +133,7 @@ int FloorFacesOver(const MeshBuilder& mesh, double x, double z)
 }
 
 // The floor of every open cell is laid exactly once, painted cells in the trim part, the rest
-// in the road part in squares of 80 where a whole 2 x 2 block is plain road, cell by cell
+// in the road part in squares of up to 160 where a whole block is plain road, cell by cell
 // elsewhere; no floor under a solid cell. Sampled inside every quarter of every cell, clear
 // of the diagonals and the cell borders.
 TEST(TrackMeshes, TheFloorCoversEveryOpenCellOnceInLargeSquaresWherePlain)
@@ -158,12 +158,12 @@ TEST(TrackMeshes, TheFloorCoversEveryOpenCellOnceInLargeSquaresWherePlain)
             ASSERT_EQ(face.size(), 3u);
             for (size_t k = 0; k < 3; ++k) {
                 const Point d = meshes.plain.points[face[(k + 1) % 3]] - meshes.plain.points[face[k]];
-                EXPECT_LE(std::max(std::abs(d.x), std::abs(d.z)), 80.0);
+                EXPECT_LE(std::max(std::abs(d.x), std::abs(d.z)), 160.0);
             }
         }
     }
-    // The straight's road, rows 4..11 over the whole length: 4 x 8 blocks of two triangles.
-    EXPECT_EQ(BuildTrackMeshes(SegmentTypeGrid(1)).plain.faces.size(), 64u);
+    // The straight's road, rows 4..11 over the whole length: 2 x 4 blocks of two triangles.
+    EXPECT_EQ(BuildTrackMeshes(SegmentTypeGrid(1)).plain.faces.size(), 16u);
 }
 
 std::vector<trackcheck::CornerList> AllFaces(const TrackMeshes& meshes)
@@ -219,8 +219,8 @@ TEST(TrackMeshes, ASeamCornerGivenSplitsTheBorderFaceThere)
     }
 }
 
-// A straight's walls: one textured band between the kerb and the wall top, in faces 80 long.
-TEST(TrackMeshes, AStraightsWallsAreLaidInFacesEightyLong)
+// A straight's walls: one textured band between the kerb and the wall top, in faces 160 long.
+TEST(TrackMeshes, AStraightsWallsAreLaidInFacesOneHundredSixtyLong)
 {
     const TrackMeshes meshes = BuildTrackMeshes(SegmentTypeGrid(1));
     ASSERT_FALSE(meshes.walls.faces.empty());
@@ -231,7 +231,7 @@ TEST(TrackMeshes, AStraightsWallsAreLaidInFacesEightyLong)
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minH = std::min(minH, p.y - floorY), maxH = std::max(maxH, p.y - floorY);
         }
-        EXPECT_EQ(maxX - minX, 80.0);
+        EXPECT_EQ(maxX - minX, 160.0);
         EXPECT_EQ(minH, kerbTop);
         EXPECT_EQ(maxH, topBandStart);
     }

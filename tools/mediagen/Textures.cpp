@@ -68,8 +68,8 @@ static Rgb GreenPaint(int x, int y) {
 }
 
 // Steel wall panels, four by four, with bevelled seams and a rivet in each panel corner. A wall
-// face is 80 long and about 72 up its slope, and the tile spans the whole face, so the panels
-// come out about 20 by 18: the size of a vehicle's side.
+// face is up to 160 long and about 72 up its slope, and the tile spans the whole face, so the
+// panels come out up to 40 by 18.
 static Rgb WallPanel(int x, int y) {
     constexpr int panel = tileSize / 4;
     int px = x % panel, py = y % panel;
@@ -83,6 +83,9 @@ static Rgb WallPanel(int x, int y) {
 }
 
 // Asphalt: grain in two sizes, a light seam along the edges and a reflective stud in a corner.
+// The tile spans a whole road square (mostly 160 across); the seam lies on the tile's edges, so
+// it stays straight on the screen, where lines inside a large face would bend with the span
+// drawer's linear steps.
 static Rgb Road(int x, int y) {
     float coarse = FractalNoise(x, y, 16.0f, 4, 401);
     float fine = HashUnit(x, y, 402);

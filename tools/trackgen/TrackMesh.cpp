@@ -52,17 +52,32 @@ void AddSweptFace(RawFaces& faces, const Edge& left, const Edge& right, double t
 // Index of cell (i, j) along the axis that `across` runs on.
 int IndexAcross(const int across[2], int i, int j) { return across[0] != 0 ? i : j; }
 
-// A slope on side `s` of wall cell (i, j) is laid together with the slope of the other cell of
-// its pair (cells 2k and 2k + 1 along the wall) when that cell is wall with open ground on the
-// same side: one face 80 long instead of two, ending where the road's 80 squares end.
-bool PairsWith(const CellGrid& grid, int i, int j, const int out[2], const int across[2],
-               int* pi, int* pj) {
-    const int step = IndexAcross(across, i, j) % 2 == 0 ? 1 : -1;   // toward the pair's other cell
-    const int sign = across[0] + across[1];                          // across runs + or - its axis
-    *pi = i + across[0] * step * sign;
-    *pj = j + across[1] * step * sign;
-    return grid.At(i, j) == Cell::wall && grid.At(*pi, *pj) == Cell::wall &&
-           grid.IsOpen(*pi + out[0], *pj + out[1]);
+// A run of wall cells along one side of the road, all with open ground on that side, laid as
+// one slope: the cells of a group of `largestGroup` (or, where not all of them qualify, of
+// half as many) from a multiple of that many along the wall, so that the walls break where
+// the road's squares do. `first` and `last` are the run's offsets from cell (i, j) along
+// `across`, in cells; a single cell is a run from 0 to 0.
+struct WallRun {
+    int first, last;
+    bool laidHere;   // cell (i, j) lays the run (its lowest index); the others skip it
+};
+
+WallRun FindWallRun(const CellGrid& grid, int i, int j, const int out[2], const int across[2]) {
+    const int index = IndexAcross(across, i, j);
+    const int sign = across[0] + across[1];   // across runs + or - along its axis
+    auto slopes = [&](int k) {                // cell k along the axis has a slope on this side
+        const int ci = across[0] != 0 ? k : i, cj = across[0] != 0 ? j : k;
+        return grid.At(ci, cj) == Cell::wall && grid.IsOpen(ci + out[0], cj + out[1]);
+    };
+    for (int size = largestWallRun; size > 1; size /= 2) {
+        const int start = index - index % size;
+        bool all = true;
+        for (int k = start; k < start + size; ++k) all = all && slopes(k);
+        if (!all) continue;
+        const int a = (start - index) * sign, b = (start + size - 1 - index) * sign;
+        return {std::min(a, b), std::max(a, b), index == start};
+    }
+    return {0, 0, true};
 }
 
 void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
@@ -75,19 +90,13 @@ void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
         const int ai = side.across[0], aj = side.across[1];
         const bool lowOpen = grid.IsOpen(i - ai, j - aj), highOpen = grid.IsOpen(i + ai, j + aj);
         if (grid.IsOpen(ni, nj)) {
-            // A slope: cut back by h / 2 from this side and from each open end. Laid by the
-            // first cell of its pair when the pair's cells share it.
+            // A slope: cut back by h / 2 from this side and from each open end of its run.
             const Point facing{double(side.out[0]), 0.5, double(side.out[1])};
-            int pi, pj;
-            double low = -halfCell, high = halfCell;
-            bool lowCut = lowOpen, highCut = highOpen;
-            if (PairsWith(grid, i, j, side.out, side.across, &pi, &pj)) {
-                if (IndexAcross(side.across, i, j) % 2 == 1) continue;
-                const bool pairIsHigh = (pi - i) * ai + (pj - j) * aj > 0;
-                const bool pairOpen = grid.IsOpen(pi + (pairIsHigh ? ai : -ai), pj + (pairIsHigh ? aj : -aj));
-                (pairIsHigh ? high : low) += pairIsHigh ? cellSize : -cellSize;
-                (pairIsHigh ? highCut : lowCut) = pairOpen;
-            }
+            const WallRun run = FindWallRun(grid, i, j, side.out, side.across);
+            if (!run.laidHere) continue;
+            const double low = run.first * cellSize - halfCell, high = run.last * cellSize + halfCell;
+            const bool lowCut = grid.IsOpen(i + (run.first - 1) * ai, j + (run.first - 1) * aj);
+            const bool highCut = grid.IsOpen(i + (run.last + 1) * ai, j + (run.last + 1) * aj);
             AddSweptFace(
                 faces,
                 [&](double h) { return side.At(halfCell - h / 2, low + (lowCut ? h / 2 : 0), h); },
@@ -123,26 +132,32 @@ bool IsPlainRoad(const CellGrid& grid, int i, int j) {
     return grid.IsOpen(i, j) && !grid.trim[i][j];
 }
 
-// The 2 x 2 block of cells whose first cell (even column and row) holds (i, j) is all plain
-// road.
-bool InPlainBlock(const CellGrid& grid, int i, int j) {
-    const int i0 = i - i % 2, j0 = j - j % 2;
-    return IsPlainRoad(grid, i0, j0) && IsPlainRoad(grid, i0 + 1, j0) &&
-           IsPlainRoad(grid, i0, j0 + 1) && IsPlainRoad(grid, i0 + 1, j0 + 1);
+// The block of size x size cells from a multiple of size in column and row that holds (i, j)
+// is all plain road.
+bool InPlainBlock(const CellGrid& grid, int i, int j, int size) {
+    const int i0 = i - i % size, j0 = j - j % size;
+    for (int a = i0; a < i0 + size; ++a)
+        for (int b = j0; b < j0 + size; ++b)
+            if (!IsPlainRoad(grid, a, b)) return false;
+    return true;
 }
 
-// Plain road is laid as one 80 x 80 square per block of 2 x 2 plain cells (from an even column
-// and row), given with the block's first cell, elsewhere cell by cell: fewer, larger faces are
-// fewer edges for the renderer to walk on every line, and a tile still spans no more than 80
-// units. A painted cell is trim, one face per cell.
+// Plain road is laid in the largest squares of plain cells that fit (largestRoadBlock cells,
+// else half as many, from multiples of that many in column and row), each given with its first
+// cell, elsewhere cell by cell: fewer, larger faces are fewer edges for the renderer to walk on
+// every line. A painted cell is trim, one face per cell.
 void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
     if (grid.trim[i][j]) {
         faces.push_back({FloorSquare(i, j, 1), up, Part::trim, false});
-    } else if (!InPlainBlock(grid, i, j)) {
-        faces.push_back({FloorSquare(i, j, 1), up, Part::road, false});
-    } else if (i % 2 == 0 && j % 2 == 0) {
-        faces.push_back({FloorSquare(i, j, 2), up, Part::road, false});
+        return;
     }
+    for (int size = largestRoadBlock; size > 1; size /= 2)
+        if (InPlainBlock(grid, i, j, size)) {
+            if (i % size == 0 && j % size == 0)
+                faces.push_back({FloorSquare(i, j, size), up, Part::road, false});
+            return;
+        }
+    faces.push_back({FloorSquare(i, j, 1), up, Part::road, false});
 }
 
 constexpr double onEdge = 1e-3;   // the mesh files' resolution

@@ -348,10 +348,10 @@ void CheckTrackPiece(int slot, const Graph& g) {
     const std::string name = slotNames[slot];
     PieceMeshes& piece = pieces[slot];
     const char* const parts[3] = {"", "w", "g"};
-    // Textured faces keep their tile on sides of 40 to 80 units: the road's triangles are half
-    // squares of up to 80 (a diagonal of 113), the walls' bands up to 80 long and 72 up the
-    // slope (a diagonal of 108); trim is flat colour.
-    const double longestEdges[3] = {114.0, 110.0, 0.0};
+    // Textured faces keep their tile on sides of 40 to 160 units: the road's triangles are half
+    // squares of up to 160 (a diagonal of 226), the walls' bands up to 160 long and 72 up the
+    // slope (a diagonal of 176); trim is flat colour.
+    const double longestEdges[3] = {227.0, 177.0, 0.0};
     for (int p = 0; p < 3; ++p) {
         const std::string file = TrackMeshName(slot, parts[p]);
         if (!Require(ReadMesh(dataDir + "/" + file, &piece.parts[p]) == 0, file + ": does not load")) return;
