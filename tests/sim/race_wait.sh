@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$2
 bash "$here/../app/run_game.sh" "$1" "$out" VELMORA_INPUT="$here/race_start.input" \
-  VELMORA_SEED=1 VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=800
+  VELMORA_SEED=1 VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=2000
 last=$(tail -n 1 "$out/trace.jsonl")
 player=${last%%\"opponents\"*}   # the fields before the opponents' list
 field() { printf '%s\n' "$player" | sed -n "s/.*[{,]\"$1\":\([^,}]*\).*/\1/p"; }

@@ -35,7 +35,7 @@ struct PalettePin {
 
 constexpr PalettePin palettePins[] = {
     {paletteBlack, {0, 0, 0}},
-    {paletteTrackTrim, {178, 142, 96}},      // weathered sand: warm beside the steel walls and
+    {paletteTrackTrim, {196, 150, 90}},      // weathered sand: warm beside the steel walls and
                                              // the blue sky, quiet enough to fill half a view
     {paletteSpeedBar, {255, 214, 40}},       // gold
     {paletteRaceBarEmpty, {24, 26, 38}},     // near black, so both fills stand out on the sky
