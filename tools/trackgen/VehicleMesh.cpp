@@ -56,7 +56,9 @@ void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& out
 // renderer sorts faces by their depth where an edge starts, which goes wrong past the line
 // where two faces intersect. So a wing's root lies on the flat side of the body's box part,
 // a canopy or a cab stands on its flat top, engines and fins end where they meet what carries
-// them.
+// them. Only the bodies have bevelled (eight-cornered) sections; the smaller parts are boxes,
+// since every face costs the renderer as much to set up as a large one, and six vehicles may
+// be in view at once.
 
 // Enemy1: a low wedge racer with swept wings, a canopy and two rear engines. The body keeps
 // its full section (8 wide, 4 high, sides flat from -2 to 2) from z -19 to -2.
@@ -66,9 +68,9 @@ VehicleMeshes Wedge() {
                      Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 8)});
     AddPlate(v.wings, {{-8, -16}, {-19, -19}, {-17, -8}, {-8, -3}}, -1, 2);
     AddPlate(v.wings, {{8, -16}, {8, -3}, {17, -8}, {19, -19}}, -1, 2);
-    AddLoft(v.extras, {Section(0, 6, -15, 4, 2, 1), Section(0, 6, -8, 4, 2, 1), Apex(0, 4.5, -3, 8)});
-    AddLoft(v.extras, {Section(-4, 0, -23, 3, 3, 1), Section(-4, 0, -19, 3, 3, 1)});
-    AddLoft(v.extras, {Section(4, 0, -23, 3, 3, 1), Section(4, 0, -19, 3, 3, 1)});
+    AddLoft(v.extras, {Section(0, 6, -15, 4, 2, 0), Section(0, 6, -8, 4, 2, 0), Apex(0, 4.5, -3, 4)});
+    AddLoft(v.extras, {Section(-4, 0, -23, 3, 2.5, 0), Section(-4, 0, -19, 3, 2.5, 0)});
+    AddLoft(v.extras, {Section(4, 0, -23, 3, 2.5, 0), Section(4, 0, -19, 3, 2.5, 0)});
     return v;
 }
 
@@ -80,7 +82,7 @@ VehicleMeshes Truck() {
                      Section(0, -2, 20, 9, 3, 0)});
     AddBox(v.wings, -15, -7, -18, -11, -1, 12);
     AddBox(v.wings, 11, -7, -18, 15, -1, 12);
-    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 1), Section(0, 8, 9, 8, 3, 1), Section(0, 6.5, 12, 7, 1.5, 1)});
+    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 0), Section(0, 8, 9, 8, 3, 0), Section(0, 6.5, 12, 7, 1.5, 0)});
     AddPlate(v.extras, {{-12, -20}, {12, -20}, {12, -15}, {-12, -15}}, 10, 1.5);
     AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, -9, 2);
     AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, 9, 2);
@@ -95,7 +97,7 @@ VehicleMeshes Catamaran() {
         AddLoft(v.body, {Apex(x, 0, -20, 8), Section(x, 0, -16, 4, 4, 2),
                          Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 8)});
     AddPlate(v.wings, {{-6, -14}, {6, -14}, {6, 8}, {-6, 8}}, 0, 2);
-    AddLoft(v.extras, {Section(0, 4, -6, 4, 3, 1.5), Section(0, 4, 4, 4, 3, 1.5), Apex(0, 3, 8, 8)});
+    AddLoft(v.extras, {Section(0, 4, -6, 4, 3, 0), Section(0, 4, 4, 4, 3, 0), Apex(0, 3, 8, 4)});
     AddFin(v.extras, {{-14, 1}, {-9, 1}, {-12, 12}, {-16, 12}}, 0, 1.5);
     return v;
 }
@@ -110,7 +112,7 @@ VehicleMeshes Arrow() {
     AddPlate(v.wings, {{5, -18}, {19, -18}, {5, 4}}, -1, 2);
     AddFin(v.extras, {{-18, 0}, {-10, 0}, {-14, 9}, {-18, 9}}, -7, 1.5);
     AddFin(v.extras, {{-18, 0}, {-10, 0}, {-14, 9}, {-18, 9}}, 7, 1.5);
-    AddLoft(v.extras, {Section(0, 6, -8, 3, 2, 1), Section(0, 6, 0, 3, 2, 1), Apex(0, 4.5, 4, 8)});
+    AddLoft(v.extras, {Section(0, 6, -8, 3, 2, 0), Section(0, 6, 0, 3, 2, 0), Apex(0, 4.5, 4, 4)});
     return v;
 }
 
