@@ -349,7 +349,7 @@ void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count, const Ed
     span->y = y;
     span->count = count;
     span->material = surface->material;
-    if (surface->material == 0) {
+    if (surface->material <= 0) {   // the background and flat colours: nothing to step through
         span->u = span->v = span->uStep = span->vStep = 0;
         return;
     }
