@@ -400,7 +400,9 @@ void BM_RaceFrame(benchmark::State& state)
     state.counters["poses"] = static_cast<double>(poses.size());
     state.SetLabel(realContent ? "level 1" : "synthetic level");
 }
-BENCHMARK(BM_RaceFrame);
+// Two seconds of processor time a run: long enough that five runs in a row agree within a few
+// per cent on a busy machine.
+BENCHMARK(BM_RaceFrame)->MinTime(2.0);
 
 // A selection preview frame, interleaved with the floor in the same way.
 void BM_PreviewFrame(benchmark::State& state)
