@@ -24,6 +24,7 @@
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "tests/support/GeneratedData.h"
 
 namespace {
 
@@ -96,10 +97,9 @@ LevelCracks RaceAndCount(int level)
 
 TEST(RenderCracks, AWholeAutopilotGameShowsNoSkyBetweenFacesThatMeet)
 {
-    const std::filesystem::path data = VELMORA_DATA_DIR;
-    if (!std::filesystem::is_directory(data / "Meshes")) GTEST_SKIP() << "no generated data";
+    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(data);
+    std::filesystem::current_path(GeneratedDataFolder());
     ResetRecordingPlatform();
     displayHandle = StartFramework("Velmora");
     SwitchDisplayMode(pictureBits, displayFullScreen);
