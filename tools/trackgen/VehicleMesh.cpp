@@ -11,13 +11,13 @@ Point Centroid(const std::vector<Point>& ring) {
 }
 
 // A cross-section in the plane z = const around (x, y): a rectangle of half sizes w and h with
-// its corners cut by `bevel` (8 corners), or a plain rectangle (bevel 0, 4 corners).
+// its two upper corners cut by `bevel` (6 corners: the underside, seen least, stays square),
+// or a plain rectangle (bevel 0, 4 corners).
 std::vector<Point> Section(double x, double y, double z, double w, double h, double bevel) {
     if (bevel <= 0)
         return {{x + w, y + h, z}, {x - w, y + h, z}, {x - w, y - h, z}, {x + w, y - h, z}};
     return {{x + w - bevel, y + h, z}, {x - w + bevel, y + h, z}, {x - w, y + h - bevel, z},
-            {x - w, y - h + bevel, z}, {x - w + bevel, y - h, z}, {x + w - bevel, y - h, z},
-            {x + w, y - h + bevel, z}, {x + w, y + h - bevel, z}};
+            {x - w, y - h, z}, {x + w, y - h, z}, {x + w, y + h - bevel, z}};
 }
 
 std::vector<Point> Apex(double x, double y, double z, size_t corners) {
@@ -56,7 +56,7 @@ void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& out
 // renderer sorts faces by their depth where an edge starts, which goes wrong past the line
 // where two faces intersect. So a wing's root lies on the flat side of the body's box part,
 // a canopy or a cab stands on its flat top, engines and fins end where they meet what carries
-// them. Only the bodies have bevelled (eight-cornered) sections; the smaller parts are boxes,
+// them. Only the bodies have bevelled (six-cornered) sections; the smaller parts are boxes,
 // since every face costs the renderer as much to set up as a large one, and six vehicles may
 // be in view at once.
 
@@ -65,7 +65,7 @@ void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& out
 VehicleMeshes Wedge() {
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -19, 8, 4, 2), Section(0, 0, -2, 8, 4, 2),
-                     Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 8)});
+                     Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 6)});
     AddPlate(v.wings, {{-8, -16}, {-19, -19}, {-17, -8}, {-8, -3}}, -1, 2);
     AddPlate(v.wings, {{8, -16}, {8, -3}, {17, -8}, {19, -19}}, -1, 2);
     AddLoft(v.extras, {Section(0, 6, -15, 4, 2, 0), Section(0, 6, -8, 4, 2, 0), Apex(0, 4.5, -3, 4)});
@@ -94,8 +94,8 @@ VehicleMeshes Truck() {
 VehicleMeshes Catamaran() {
     VehicleMeshes v;
     for (double x : {-10.0, 10.0})
-        AddLoft(v.body, {Apex(x, 0, -20, 8), Section(x, 0, -16, 4, 4, 2),
-                         Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 8)});
+        AddLoft(v.body, {Apex(x, 0, -20, 6), Section(x, 0, -16, 4, 4, 2),
+                         Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 6)});
     AddPlate(v.wings, {{-6, -14}, {6, -14}, {6, 8}, {-6, 8}}, 0, 2);
     AddLoft(v.extras, {Section(0, 4, -6, 4, 3, 0), Section(0, 4, 4, 4, 3, 0), Apex(0, 3, 8, 4)});
     AddFin(v.extras, {{-14, 1}, {-9, 1}, {-12, 12}, {-16, 12}}, 0, 1.5);
@@ -107,7 +107,7 @@ VehicleMeshes Catamaran() {
 VehicleMeshes Arrow() {
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -18, 5, 4, 1.5), Section(0, 0, 4, 5, 4, 1.5),
-                     Section(0, 0, 12, 3, 3, 1), Apex(0, 0, 22, 8)});
+                     Section(0, 0, 12, 3, 3, 1), Apex(0, 0, 22, 6)});
     AddPlate(v.wings, {{-5, -18}, {-5, 4}, {-19, -18}}, -1, 2);
     AddPlate(v.wings, {{5, -18}, {19, -18}, {5, 4}}, -1, 2);
     AddFin(v.extras, {{-18, 0}, {-10, 0}, {-14, 9}, {-18, 9}}, -7, 1.5);
