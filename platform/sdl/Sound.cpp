@@ -5,9 +5,14 @@
 // Behaviour:
 // - A new sound replaces the one playing. soundNoWait therefore never waits: a busy output is
 //   simply taken over.
-// - Without soundAsync the call returns when the sound has ended, and at the latest after the
-//   sound's length plus a margin, so a stalled device cannot hang the game. soundLoop repeats
-//   until the next call; a loop never waits, with or without soundAsync (it has no end).
+// - Without soundAsync the call returns when the sound has ended, at the latest after the
+//   sound's length plus a margin and never after more than five seconds, whatever the file's
+//   length, so neither a stalled device nor a long file can hold the game; a quit request (a
+//   signal or the end of the session, which SDL queues as SDL_QUIT) ends the wait at once and
+//   the sound with it. soundLoop repeats until the next call; a loop never waits, with or
+//   without soundAsync (it has no end).
+// - The volume (SetSoundVolume) is a gain that SDL_MixAudioFormat applies as the samples go to
+//   the device; at full volume the samples pass unchanged.
 // - A null name stops the sound. A missing or unreadable file plays a short built-in beep
 //   instead (once, also when a loop was asked for); an unreadable one is reported on stderr.
 // - No audio device: one line on stderr at the first call, then every call returns 0 at once.
@@ -29,6 +34,7 @@ namespace {
 
 constexpr int mixBufferFrames = 1024;        // frames per audio callback
 constexpr int syncMarginMs = 1000;           // how much longer than the sound a wait may take
+constexpr Uint64 maxSyncWaitMs = 5000;       // the longest a synchronous sound holds the game
 constexpr int syncPollMs = 5;
 constexpr int beepFrequency = 880;           // Hz
 constexpr int beepMilliseconds = 150;
@@ -74,18 +80,44 @@ struct Mixer {
 };
 Mixer mixer;
 
+// The gain of the output, 0 (silence) to SDL_MIX_MAXVOLUME (the samples as they are), and the
+// largest sample magnitude of the last block handed to the device. Under the audio lock.
+int32_t outputGain = SDL_MIX_MAXVOLUME;
+int32_t lastBlockPeak = 0;
+
+// The samples of one piece of a sound, before the gain: the mixer converts into it.
+int16_t mixPiece[mixBufferFrames * soundMixChannels];
+
 // The device: opened once, at the first PlayWave (tried stays 1 when that failed).
 SDL_AudioDeviceID deviceId = 0;
 int32_t deviceTried = 0;
 
+int32_t PeakOf(const int16_t* samples, size_t count)
+{
+    int32_t peak = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int32_t magnitude = samples[i] < 0 ? -int32_t{samples[i]} : samples[i];
+        if (magnitude > peak) peak = magnitude;
+    }
+    return peak;
+}
+
+// The audio callback: the next frames of the sound playing, converted a piece at a time and
+// mixed onto silence at the output's gain.
 void MixAudio(void*, Uint8* stream, int length)
 {
+    std::memset(stream, 0, static_cast<size_t>(length));
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     size_t framesWanted = static_cast<size_t>(length) / (sizeof(int16_t) * soundMixChannels);
+    size_t framesGiven = framesWanted;
     while (framesWanted > 0 && mixer.wave != nullptr) {
         size_t frames = mixer.frameCount - mixer.position;
         if (frames > framesWanted) frames = framesWanted;
-        ConvertWaveFrames(*mixer.wave, soundMixRate, soundMixChannels, mixer.position, out, frames);
+        if (frames > mixBufferFrames) frames = mixBufferFrames;
+        ConvertWaveFrames(*mixer.wave, soundMixRate, soundMixChannels, mixer.position, mixPiece, frames);
+        Uint32 bytes = static_cast<Uint32>(frames * soundMixChannels * sizeof(int16_t));
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out), reinterpret_cast<const Uint8*>(mixPiece),
+                           AUDIO_S16SYS, bytes, outputGain);
         out += frames * soundMixChannels;
         framesWanted -= frames;
         mixer.position += frames;
@@ -97,7 +129,7 @@ void MixAudio(void*, Uint8* stream, int length)
             mixer.wave = nullptr;
         }
     }
-    std::memset(out, 0, framesWanted * soundMixChannels * sizeof(int16_t));
+    lastBlockPeak = PeakOf(reinterpret_cast<const int16_t*>(stream), framesGiven * soundMixChannels);
 }
 
 void SynthesiseBeep()
@@ -209,13 +241,23 @@ const CachedSound* FindSound(const char* fileName)
     return &overflowSound;
 }
 
-// Blocks until the mixer is idle, or until the sound's length plus a margin has passed (then
-// the sound is stopped: a stalled device must not hold the game).
+// True when a quit request waits in SDL's queue; it stays there for the main loop to see.
+bool QuitPending()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
+// Blocks until the mixer is idle, or until the sound's length plus a margin has passed, or
+// five seconds, or a quit request comes; in the last three cases the sound is stopped.
 void WaitForEnd(size_t frameCount)
 {
-    Uint64 deadline = SDL_GetTicks64() + frameCount * 1000 / soundMixRate + syncMarginMs;
+    Uint64 wait = frameCount * 1000 / soundMixRate + syncMarginMs;
+    if (wait > maxSyncWaitMs) wait = maxSyncWaitMs;
+    Uint64 deadline = SDL_GetTicks64() + wait;
     while (MixerBusy()) {
-        if (SDL_GetTicks64() >= deadline) {
+        if (SDL_GetTicks64() >= deadline || QuitPending()) {
             SetMixer(Mixer{});
             return;
         }
@@ -258,8 +300,19 @@ SoundStatus CurrentSoundStatus()
     status.position = static_cast<int64_t>(mixer.position);
     status.frameCount = static_cast<int64_t>(mixer.frameCount);
     status.loopsCompleted = mixer.loopsCompleted;
+    status.lastBlockPeak = lastBlockPeak;
     SDL_UnlockAudioDevice(deviceId);
     return status;
+}
+
+void SetSoundVolume(int percent)
+{
+    if (percent < 0) percent = 0;
+    if (percent > maxSoundVolume) percent = maxSoundVolume;
+    int32_t gain = (percent * SDL_MIX_MAXVOLUME + maxSoundVolume / 2) / maxSoundVolume;
+    if (deviceId != 0) SDL_LockAudioDevice(deviceId);
+    outputGain = gain;
+    if (deviceId != 0) SDL_UnlockAudioDevice(deviceId);
 }
 
 void PauseSoundDevice(int paused)
@@ -276,6 +329,7 @@ void StopSoundSystem()
     deviceId = 0;
     deviceTried = 0;
     mixer = Mixer{};
+    lastBlockPeak = 0;
     for (int i = 0; i < soundCacheCount; ++i) {
         std::free(soundCache[i].file);
         soundCache[i] = CachedSound{};

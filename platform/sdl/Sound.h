@@ -16,12 +16,19 @@ struct SoundStatus {
     int64_t position;          // frames played of the current pass through the sound
     int64_t frameCount;        // its length in frames at soundMixRate
     int32_t loopsCompleted;    // how many times a looping sound has wrapped round
+    int32_t lastBlockPeak;     // the largest sample magnitude in the last block the device took
 };
 SoundStatus CurrentSoundStatus();
 
 // Closes the device, leaves SDL's audio subsystem and frees the cached sounds. The next
 // PlayWave opens the device again.
 void StopSoundSystem();
+
+// The output's volume in percent of the sounds' own loudness, 0 (silence) to maxSoundVolume
+// (the default: samples unchanged); out-of-range values are held at the ends. Takes effect at
+// once, also for the sound playing; kept when the device closes and opens again.
+constexpr int maxSoundVolume = 100;
+void SetSoundVolume(int percent);
 
 // Holds (1) or resumes (0) the device's playback: lets tests stand for a stalled device.
 void PauseSoundDevice(int paused);
