@@ -110,10 +110,10 @@ void HoldSource(int slot, int source, bool hold)
     if (hold == holding || key.scanCode == 0) return;
     if (hold) {
         padSlots[slot].held |= bit;
-        if (padHolds[key.scanCode]++ == 0) HandlePcKey(key.scanCode, key.charCode, 1, 0);
+        if (padHolds[key.scanCode]++ == 0) HandlePadKey(key.scanCode, key.charCode, 1);
     } else {
         padSlots[slot].held &= ~bit;
-        if (--padHolds[key.scanCode] == 0) HandlePcKey(key.scanCode, key.charCode, 0, 0);
+        if (--padHolds[key.scanCode] == 0) HandlePadKey(key.scanCode, key.charCode, 0);
     }
 }
 

@@ -69,11 +69,26 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> BuildPcCodes()
 // PC scan code by SDL scancode; 0 for keys we do not map.
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> pcCodes = BuildPcCodes();
 
+// The codes the keyboard gives: pcCodes with the player's keys bound (BindKey).
+std::array<uint8_t, SDL_NUM_SCANCODES> boundCodes = pcCodes;
+
 // The low byte of a key event's message: the character code.
 constexpr uint32_t charCodeMask = 0xFF;
 
-// The key-down table by PC scan code: 1 while down. Written by HandlePcKey, read by IsKeyDown.
+// The key-down table by PC scan code: 1 while anything that gives the code is held (see the
+// three tables below). Read by IsKeyDown.
 uint8_t keyDownTable[scanCodeCount];
+
+// What holds each PC scan code down. Several keyboard keys give one code (the arrows and the
+// keypad's 8, 2, 4 and 6; the two Enters; a bound key and its action's own key), and the pads
+// give the same codes: a code goes up only when the last of them is let go.
+uint8_t keyboardHolds[scanCodeCount];   // keyboard keys down that give the code
+uint8_t padHeld[scanCodeCount];         // 1 while a pad holds it (HandlePadKey)
+uint8_t directHeld[scanCodeCount];      // 1 while held through HandlePcKey (the input script)
+
+// The code each keyboard key gave when it went down, by SDL scancode; 0 while it is up. Its
+// release lets go of that code.
+uint8_t heldKeyCodes[SDL_NUM_SCANCODES];
 
 // The keys a program holds down (SetVirtualKey), by PC scan code; IsKeyDown merges them in.
 uint8_t virtualKeyTable[scanCodeCount];
@@ -105,10 +120,19 @@ int PcScanCode(int sdlScancode)
     return pcCodes[sdlScancode];
 }
 
-void HandlePcKey(int scanCode, int charCode, int down, int altHeld)
+void BindKey(int sdlScancode, int pcCode)
 {
-    if (scanCode < 0 || scanCode >= scanCodeCount) return;
-    keyDownTable[scanCode] = down ? 1 : 0;
+    if (sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES || !ValidScanCode(pcCode)) return;
+    boundCodes[sdlScancode] = static_cast<uint8_t>(pcCode);
+}
+
+void ResetKeyBindings() { boundCodes = pcCodes; }
+
+// One holder of scanCode went down or up; the table follows all of them. Every key going down
+// is an event, also when another holder already holds its code.
+void UpdateKey(int scanCode, int charCode, int down, int altHeld)
+{
+    keyDownTable[scanCode] = (keyboardHolds[scanCode] | padHeld[scanCode] | directHeld[scanCode]) != 0;
     if (!down) return;
     if (scanCode == scanEnter && altHeld && callbacks.modeSwitch != nullptr) {
         SwitchWindowedFlag(videoState.windowed ? 0 : 1);
@@ -117,15 +141,40 @@ void HandlePcKey(int scanCode, int charCode, int down, int altHeld)
     DeliverKeyDownEvent(scanCode, charCode);
 }
 
-void HandleSdlKey(int sdlScancode, int charCode, int down, int repeat, int altHeld)
+void HandlePcKey(int scanCode, int charCode, int down, int altHeld)
 {
-    if (down && repeat) return;
-    int scanCode = PcScanCode(sdlScancode);
-    if (scanCode == 0) return;
-    HandlePcKey(scanCode, charCode, down, altHeld);
+    if (!ValidScanCode(scanCode)) return;
+    directHeld[scanCode] = down ? 1 : 0;
+    UpdateKey(scanCode, charCode, down, altHeld);
 }
 
-void ReleaseAllKeys() { std::memset(keyDownTable, 0, sizeof keyDownTable); }
+void HandlePadKey(int scanCode, int charCode, int down)
+{
+    if (!ValidScanCode(scanCode)) return;
+    padHeld[scanCode] = down ? 1 : 0;
+    UpdateKey(scanCode, charCode, down, 0);
+}
+
+// A release without its key-down (the key went down while the game was away) changes nothing.
+void HandleSdlKey(int sdlScancode, int charCode, int down, int repeat, int altHeld)
+{
+    if ((down && repeat) || sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES) return;
+    int scanCode = down ? boundCodes[sdlScancode] : heldKeyCodes[sdlScancode];
+    if (scanCode == 0 || (down && heldKeyCodes[sdlScancode] != 0)) return;
+    heldKeyCodes[sdlScancode] = down ? static_cast<uint8_t>(scanCode) : 0;
+    if (down) ++keyboardHolds[scanCode];
+    else if (keyboardHolds[scanCode] > 0) --keyboardHolds[scanCode];
+    UpdateKey(scanCode, charCode, down, altHeld);
+}
+
+void ReleaseAllKeys()
+{
+    std::memset(keyDownTable, 0, sizeof keyDownTable);
+    std::memset(keyboardHolds, 0, sizeof keyboardHolds);
+    std::memset(padHeld, 0, sizeof padHeld);
+    std::memset(directHeld, 0, sizeof directHeld);
+    std::memset(heldKeyCodes, 0, sizeof heldKeyCodes);
+}
 
 int IsKeyDown(int scanCode)
 {

@@ -5,6 +5,9 @@
 #include <set>
 #include <vector>
 
+#include <SDL.h>
+
+#include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
 #include "tests/platform/SdlTestSupport.h"
 
@@ -103,6 +106,69 @@ TEST_F(SdlKeyEvents, TableByPcCode)
     EXPECT_EQ(IsKeyDown(scanCodeCount), 0);
     HandlePcKey(300, 0, 1, 0);        // out of range: ignored
     EXPECT_EQ(keyMessages.size(), 1u);
+}
+
+// Something that holds a key: a keyboard key (by SDL scancode), a pad's button, or the script
+// (by PC scan code).
+enum Holder { keyboardKey, padButton, scriptKey };
+struct Hold {
+    Holder holder;
+    int control;
+};
+
+void Press(const Hold& hold, int down)
+{
+    switch (hold.holder) {
+    case keyboardKey: HandleSdlKey(hold.control, 0, down, 0, 0); break;
+    case padButton: HandlePadButton(0, hold.control, down); break;
+    case scriptKey: HandlePcKey(hold.control, 0, down, 0); break;
+    }
+}
+
+struct SharedCodeCase {
+    const char* name;
+    Hold first, second;        // both give code
+    int code;
+};
+
+// A code is up only when nothing that gives it is held any more: either of two holders may be
+// let go first. Each press is an event of its own.
+TEST_F(SdlKeyEvents, ACodeIsUpOnlyWhenNothingHoldsIt)
+{
+    const SharedCodeCase cases[] = {
+        {"arrow, keypad", {keyboardKey, SDL_SCANCODE_UP}, {keyboardKey, SDL_SCANCODE_KP_8}, scanUp},
+        {"keypad, arrow", {keyboardKey, SDL_SCANCODE_KP_4}, {keyboardKey, SDL_SCANCODE_LEFT}, scanLeft},
+        {"two Enters", {keyboardKey, SDL_SCANCODE_RETURN}, {keyboardKey, SDL_SCANCODE_KP_ENTER}, scanEnter},
+        {"keyboard, pad", {keyboardKey, SDL_SCANCODE_DOWN}, {padButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN}, scanDown},
+        {"pad, keyboard", {padButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {keyboardKey, SDL_SCANCODE_KP_6}, scanRight},
+        {"script, keyboard", {scriptKey, scanUp}, {keyboardKey, SDL_SCANCODE_UP}, scanUp},
+    };
+    for (const SharedCodeCase& c : cases) {
+        for (bool firstLetGoFirst : {true, false}) {
+            ReleaseGamepadKeys();
+            ReleaseAllKeys();
+            keyMessages.clear();
+            Press(c.first, 1);
+            Press(c.second, 1);
+            Press(firstLetGoFirst ? c.first : c.second, 0);
+            EXPECT_EQ(IsKeyDown(c.code), 1) << c.name << (firstLetGoFirst ? ", first let go" : ", second let go");
+            Press(firstLetGoFirst ? c.second : c.first, 0);
+            EXPECT_EQ(IsKeyDown(c.code), 0) << c.name;
+            EXPECT_EQ(keyMessages.size(), 2u) << c.name;
+        }
+    }
+}
+
+// A release whose press the game never saw (the key went down while the game was switched
+// away) lets go of nothing that is held now.
+TEST_F(SdlKeyEvents, AStrayReleaseLetsGoOfNothing)
+{
+    HandleSdlKey(SDL_SCANCODE_KP_8, 0, 1, 0, 0);
+    HandleSdlKey(SDL_SCANCODE_UP, 0, 0, 0, 0);
+    EXPECT_EQ(IsKeyDown(scanUp), 1);
+    HandleSdlKey(SDL_SCANCODE_KP_8, 0, 1, 0, 0);   // a second down of a held key: no new hold
+    HandleSdlKey(SDL_SCANCODE_KP_8, 0, 0, 0, 0);
+    EXPECT_EQ(IsKeyDown(scanUp), 0);
 }
 
 // Without a mode-switch notification Alt+Enter is an ordinary Enter.
