@@ -287,6 +287,18 @@ int64_t CurrentTimeSeconds();
 // (the caller then seeds from the time).
 int SeedSetting(uint32_t* seed);
 
+// The player's settings file: $XDG_CONFIG_HOME/velmora/velmora.conf, else
+// ~/.config/velmora/velmora.conf; written by the player, only ever read by the game. Settings:
+// full screen or a window, the window's scale, whole-factor scaling, vsync, volume and mute,
+// mouse sensitivity and inversion, a key for each action. LoadPlayerSettings reads it; call it
+// before StartFramework. Without the file the game behaves exactly as without settings; an
+// unknown key or a bad value is reported on stderr with the file and line and skipped.
+void LoadPlayerSettings();
+// The long options --window (1) and --fullscreen (0); they win over the file.
+void SetWindowedSetting(int windowed);
+// Writes a complete, commented settings file holding every default to out.
+void WriteDefaultSettings(std::FILE* out);
+
 // Moves the working directory to the game's data folder; called first thing at start-up. The
 // folder VELMORA_DATA names wins; otherwise, when the working directory holds no data, the
 // data folder of the install the program belongs to is entered. Returns 1 when the working

@@ -46,12 +46,14 @@ void DispatchEvent(const SDL_Event& event)
                      event.key.repeat, (event.key.keysym.mod & KMOD_ALT) != 0);
         break;
     case SDL_MOUSEMOTION:
-        MoveCursor(event.motion.xrel, event.motion.yrel);
+        MoveCursorByMouse(event.motion.xrel, event.motion.yrel);
         break;
     case SDL_MOUSEBUTTONDOWN:
         DeliverMouseDown(event.button.button);
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) HandlePointerFocus(0);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) HandlePointerFocus(1);
         HandleWindowEvent(event.window);
         break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -111,6 +113,7 @@ bool ConfirmExit()
 void PollEvents(int32_t pass)
 {
     CheckStartedPrograms();
+    EndSteeringWhenIdle(pass);
     SDL_Event event;
     while (SDL_PollEvent(&event)) DispatchEvent(event);
     if (QuitSignal() != 0) RequestQuit();

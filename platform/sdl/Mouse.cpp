@@ -2,10 +2,16 @@
 //
 // The cursor is virtual. Relative motion from SDL (and scripted motion) moves it, kept inside
 // the screen of the current mode as a desktop keeps its pointer inside the screen; setting it
-// never moves the desktop's pointer. While the game hides the cursor the window holds the
-// pointer in SDL's relative mode, which works alike on X11 and Wayland, windowed or full
-// screen; SDL releases it whenever the window loses the focus. The mouse parameters are only
-// stored: the desktop's own mouse settings are never read or changed.
+// never moves the desktop's pointer. The real mouse moves it at the player's sensitivity, and
+// upside down when the player asks for that; scripted motion is taken as it is.
+//
+// While the game hides the cursor, the pointer is hidden over the window. The window holds the
+// pointer (SDL's relative mode, which works alike on X11 and Wayland, windowed or full screen)
+// only while the game steers with it: from a reading of the cursor until a whole pass goes by
+// without one, so the menus, the vehicle selection and the wait for the movie leave the pointer
+// free. Losing the focus lets go of it too, until the focus is back and the game reads the
+// cursor again. The mouse parameters are only stored: the desktop's own mouse settings
+// are never read or changed.
 #include "platform/Errors.h"
 #include "platform/sdl/SdlState.h"
 
@@ -19,10 +25,36 @@ struct CursorState {
     int32_t width, height;     // the screen of the current mode
     int32_t showCount;         // ShowCursor's count; the pointer shows while it is >= 0
     int32_t parameters[mouseParameterCount];   // first threshold, second threshold, acceleration
+    int32_t steering;          // 1 from a reading of the cursor until a pass without one
+    int32_t lastReadPass;      // the pass of the last reading
+    int32_t held;              // 1 while the window holds the pointer
+    int32_t focused;           // 0 from a focus loss until the focus is back
+    int64_t restX, restY;      // motion not yet moved, in hundredths of a pixel (sensitivity)
 };
 
+constexpr int32_t noPass = -2;
+constexpr int64_t percent = 100;
+
 // Starts at the centre of a 640 x 480 screen, shown, with a desktop's usual parameters.
-CursorState cursor = {displayWidth / 2, displayHeight / 2, displayWidth, displayHeight, 0, {6, 10, 1}};
+CursorState cursor = {displayWidth / 2, displayHeight / 2, displayWidth, displayHeight, 0, {6, 10, 1},
+                      0, noPass, 0, 1, 0, 0};
+
+// Whole pixels of rest, which keeps the fraction (truncated toward zero, so the fraction
+// keeps the sign of the motion).
+// The focus as the window's events told it; SDL's own flag covers a return of the focus that
+// came while another part of the platform was handling the events.
+bool WindowHasFocus()
+{
+    if (cursor.focused) return true;
+    return videoState.window != nullptr && (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+int32_t TakeWholePixels(int64_t* rest)
+{
+    int64_t pixels = *rest / percent;
+    *rest -= pixels * percent;
+    return static_cast<int32_t>(pixels);
+}
 
 int32_t Clamp(int64_t value, int32_t low, int32_t high)
 {
@@ -41,6 +73,14 @@ void MoveCursor(int32_t dx, int32_t dy)
 
 void AddVirtualMouseMotion(int32_t dx, int32_t dy) { MoveCursor(dx, dy); }
 
+void MoveCursorByMouse(int32_t dx, int32_t dy)
+{
+    if (playerSettings.invertMouseY) dy = -dy;
+    cursor.restX += int64_t{dx} * playerSettings.mouseSensitivity;
+    cursor.restY += int64_t{dy} * playerSettings.mouseSensitivity;
+    MoveCursor(TakeWholePixels(&cursor.restX), TakeWholePixels(&cursor.restY));
+}
+
 void SetCursorArea(int32_t width, int32_t height)
 {
     cursor.width = width;
@@ -52,9 +92,26 @@ void ApplyCursorMode()
 {
     if (!runningDisplay.started) return;
     bool hidden = cursor.showCount < 0 && videoState.window != nullptr;
-    SDL_SetRelativeMouseMode(hidden ? SDL_TRUE : SDL_FALSE);
+    cursor.held = hidden && cursor.steering && WindowHasFocus() ? 1 : 0;
+    SDL_SetRelativeMouseMode(cursor.held ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
+
+void EndSteeringWhenIdle(int32_t pass)
+{
+    if (!cursor.steering || cursor.lastReadPass == pass - 1) return;
+    cursor.steering = 0;
+    ApplyCursorMode();
+}
+
+void HandlePointerFocus(int gained)
+{
+    cursor.focused = gained ? 1 : 0;
+    if (!gained) cursor.steering = 0;
+    ApplyCursorMode();
+}
+
+int PointerHeld() { return cursor.held; }
 
 int GetMouseParameters(int32_t parameters[3])
 {
@@ -91,6 +148,11 @@ int GetCursorPosition(int32_t* x, int32_t* y)
     }
     *x = cursor.x;
     *y = cursor.y;
+    cursor.lastReadPass = mainLoop.pass;
+    if (!cursor.steering) {
+        cursor.steering = 1;
+        ApplyCursorMode();
+    }
     return 1;
 }
 

@@ -3,15 +3,18 @@
 // The renderer's logical size already scales the picture to the window's inside with its aspect
 // ratio kept, sharp (nearest) pixels and black borders. On a display whose size is not a whole
 // multiple of the picture, nearest scaling makes some pixels a screen pixel wider than others;
-// VELMORA_INTEGER_SCALE=1 trades the rest of the screen for even pixels: in full screen the
-// picture is then scaled by the largest whole factor that fits, centred in a black frame. A
-// window is sized to a whole multiple already and is left to the player's resizing.
+// whole-factor scaling (integer_scale in the settings file, or VELMORA_INTEGER_SCALE=1, which
+// wins when set) trades the rest of the screen for even pixels: in full screen the picture is
+// then scaled by the largest whole factor that fits, centred in a black frame. A window is
+// sized to a whole multiple already and is left to the player's resizing. All of it works in
+// the renderer's output pixels, so a high-DPI display gets its own pixels' worth of sharpness.
 #include "platform/sdl/SdlState.h"
 
 void ApplyPictureScaling()
 {
     if (videoState.renderer == nullptr) return;
-    bool whole = !videoState.windowed && ReadIntegerSetting("VELMORA_INTEGER_SCALE", 0, 0, 1) == 1;
+    int32_t asked = ReadIntegerSetting("VELMORA_INTEGER_SCALE", playerSettings.integerScale, 0, 1);
+    bool whole = !videoState.windowed && asked == 1;
     SDL_RenderSetIntegerScale(videoState.renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -20,10 +20,13 @@
 #include "platform/sdl/FrameHash.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
+#include "platform/sdl/Mouse.h"
 #include "platform/sdl/Pacing.h"
+#include "platform/sdl/PlayerSettings.h"
 #include "platform/sdl/Present.h"
 #include "platform/sdl/Scaling.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/Sound.h"
 
 // The running framework. The game holds a pointer to it as its display handle; everything it
 // stands for lives in the records below.
@@ -79,6 +82,9 @@ void SwitchWindowedFlag(int windowed);
 // Destroys the window and its renderer; the back buffer stays, but there is no mode any more.
 void CloseDisplay();
 
+// WindowIcon.cpp: gives the window the game's icon (nothing when it cannot be decoded).
+void SetWindowIcon(SDL_Window* window);
+
 // Events.cpp: every queued SDL event, then the scripted events of the pass.
 void PollEvents(int32_t pass);
 // A request to close the window: asks in a window, is ignored in full screen.
@@ -103,7 +109,7 @@ void InstallQuitSignals();
 // get the default back).
 void IgnoreBrokenPipes();
 
-// Mouse.cpp
+// Mouse.cpp (see also Mouse.h)
 void MoveCursor(int32_t dx, int32_t dy);
 // The cursor's area follows the mode (screen coordinates of a width x height screen).
 void SetCursorArea(int32_t width, int32_t height);

@@ -63,9 +63,11 @@ const ModeRecord* ListedMode(const ModeRecord* mode)
     return same ? listed : nullptr;
 }
 
-// The largest whole factor by which the picture fits the usable desktop, at least 1.
+// The player's window scale, or else the largest whole factor by which the picture fits the
+// usable desktop, at least 1.
 int WindowScale()
 {
+    if (playerSettings.windowScale > 0) return playerSettings.windowScale;
     int displayIndex = videoState.window != nullptr ? SDL_GetWindowDisplayIndex(videoState.window) : 0;
     SDL_Rect usable;
     if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
@@ -86,25 +88,33 @@ void DestroyWindow()
     videoState.hasMode = 0;
 }
 
-// The renderer presents without waiting for the retrace (pacing is ours), prefers the
-// graphics card and falls back to SDL's software renderer.
+// The renderer prefers the graphics card and presents in step with the display's refresh
+// when the player's vsync setting asks for it (the pacing of the passes stays ours). SDL's
+// software renderer, the fallback, has no refresh to wait for, and neither has the dummy
+// video driver: both present at once.
 SDL_Renderer* CreateRenderer(SDL_Window* window)
 {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    uint32_t vsync = playerSettings.vsync && !videoState.dummyDriver ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer == nullptr && vsync != 0) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }
 
-// Creates the window, its renderer and the hidden page. Returns an error code.
+// Creates the window, its renderer and the hidden page. Returns an error code. On a high-DPI
+// display the window asks for the display's own pixels; the renderer's logical size then
+// scales the picture to them, nearest, so the pixels stay sharp.
 int OpenWindow(int windowed)
 {
     int scale = WindowScale();
-    uint32_t flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) |
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                     (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) |
                      (videoState.createHidden ? SDL_WINDOW_HIDDEN : 0);
     videoState.window = SDL_CreateWindow(videoState.title, SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, displayWidth * scale,
                                          displayHeight * scale, flags);
     if (videoState.window == nullptr) return platformErrorWindow;
+    SetWindowIcon(videoState.window);
     videoState.renderer = CreateRenderer(videoState.window);
     if (videoState.renderer == nullptr) return platformErrorRenderer;
     SDL_RenderSetLogicalSize(videoState.renderer, displayWidth, displayHeight);
@@ -267,11 +277,13 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
     return 0;
 }
 
-// systemMemory is accepted either way: the back buffer is always in system memory.
-int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory)
+namespace {
+
+// Sets the mode with exactly this windowed flag: SetDisplayMode with the player's choice
+// applied, and the switches the player makes (Alt+Enter) as they are.
+int SetModeAsAsked(const ModeRecord* mode, int isWindowed, int pageCount, int systemMemory)
 {
     int error = CheckModeRequest(mode, pageCount);
-    int isWindowed = windowed != 0 ? 1 : 0;
     if (error == platformOk) {
         error = videoState.window == nullptr ? OpenWindow(isWindowed) : ChangeWindowed(isWindowed);
         if (error != platformOk && !videoState.hasMode) DestroyWindow();
@@ -293,6 +305,17 @@ int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int syst
     return 1;
 }
 
+}  // namespace
+
+// A player who chose to play in a window (the settings file, --window) gets a window wherever
+// the game asks for full screen. systemMemory is accepted either way: the back buffer is always
+// in system memory.
+int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory)
+{
+    int isWindowed = windowed != 0 || !playerSettings.fullScreen ? 1 : 0;
+    return SetModeAsAsked(mode, isWindowed, pageCount, systemMemory);
+}
+
 DrawingSurface* CurrentSurface(Display* display)
 {
     if (display == nullptr || !videoState.hasMode) return nullptr;
@@ -303,7 +326,7 @@ void SwitchWindowedFlag(int windowed)
 {
     if (callbacks.modeSwitch == nullptr || !videoState.hasMode) return;
     ModeRecord mode = videoState.mode;
-    if (!SetDisplayMode(&mode, windowed, videoState.pageCount, videoState.systemMemory)) return;
+    if (!SetModeAsAsked(&mode, windowed, videoState.pageCount, videoState.systemMemory)) return;
     callbacks.modeSwitch(&videoState.mode, windowed);
 }
 

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sdl/PlayerSettings.h"
 #include "platform/sdl/Sound.h"
 
 namespace {
@@ -189,6 +191,68 @@ TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
     ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundSync), 1);
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
     PauseSoundDevice(0);
+}
+
+// The volume is a gain on what reaches the device: full volume passes the samples unchanged
+// (the test sound is a constant 0x1010), half halves them, 0 and mute are silence while the
+// sound goes on playing.
+TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
+{
+    struct VolumeCase {
+        int volume, mute;
+        int32_t peak;
+    };
+    const VolumeCase cases[] = {{100, 0, 0x1010}, {50, 0, 0x1010 / 2}, {0, 0, 0}, {100, 1, 0}, {100, 0, 0x1010}};
+    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundLoop), 1);
+    for (const VolumeCase& c : cases) {
+        PlayerSettings settings = DefaultPlayerSettings();
+        settings.volume = c.volume;
+        settings.mute = c.mute;
+        ApplyPlayerSettings(settings);
+        int32_t loops = CurrentSoundStatus().loopsCompleted;
+        // Two wraps round the loop later, every block the device took was mixed at this volume.
+        SoundStatus status = WaitFor([&](const SoundStatus& s) { return s.loopsCompleted >= loops + 2; }, 3000);
+        EXPECT_EQ(status.lastBlockPeak, c.peak) << "volume " << c.volume << ", mute " << c.mute;
+        EXPECT_EQ(status.playing, 1);
+    }
+    ApplyPlayerSettings(DefaultPlayerSettings());
+}
+
+// However long the file, a synchronous sound holds the game at most five seconds; then it is
+// stopped.
+TEST_F(Sound, SynchronousWaitEndsAfterFiveSecondsWhateverTheLength)
+{
+    WriteWave("WAVE/HOUR.WAV", 12000, 8000, 1, 8);   // twelve seconds stand for any length
+    Uint64 start = SDL_GetTicks64();
+    ASSERT_EQ(PlayWave("WAVE\\HOUR.WAV", soundSync), 1);
+    Uint64 elapsed = SDL_GetTicks64() - start;
+    EXPECT_GE(elapsed, 4500u);
+    EXPECT_LT(elapsed, 9000u);
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+}
+
+// A quit request (SIGINT and SIGTERM arrive as SDL_QUIT) ends the wait at once and stays queued
+// for the main loop.
+TEST_F(Sound, QuitRequestEndsTheSynchronousWait)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvent(SDL_QUIT);
+    std::thread quitter([] {
+        SDL_Delay(300);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    Uint64 start = SDL_GetTicks64();
+    ASSERT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 1);
+    Uint64 elapsed = SDL_GetTicks64() - start;
+    quitter.join();
+    EXPECT_LT(elapsed, static_cast<Uint64>(longMilliseconds / 2));
+    EXPECT_EQ(CurrentSoundStatus().playing, 0);
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_HasEvent(SDL_QUIT), SDL_TRUE);
+    SDL_FlushEvent(SDL_QUIT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(Sound, NoDeviceMeansSilenceAndAnAtOnceReturn)
