@@ -1,5 +1,6 @@
 // The velmora executable: the game on the SDL platform.
 #include "app/Startup.h"
+#include "app/Usage.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -12,6 +13,8 @@ constexpr int signalExitBase = 128;   // the shell's way of saying a signal ende
 // mesh cannot be loaded, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP ended it.
 int main(int argc, char** argv)
 {
+    int status = 0;
+    if (AnswerInformationOption(argc, argv, &status)) return status;   // no display needed
     EnterDataFolder();   // an installed game may be started from any folder
     const int status = RunGame(argc, argv);
     return QuitSignal() != 0 ? signalExitBase + QuitSignal() : status;

@@ -1,7 +1,9 @@
-// Command-line options: the seven driver switches, compared without regard to case.
+// Command-line options: the seven driver switches, compared without regard to case, and the
+// long options of a Linux program (--help, --window, ...), compared exactly.
 #include "app/Options.h"
 
 #include <cstddef>
+#include <cstring>
 
 // Every driver family allowed except OpenGL; every colour depth allowed. ParseOptions clears
 // fields; nothing sets them again.
@@ -24,6 +26,21 @@ namespace {
 struct OptionSwitch {
     const char* text;
     int32_t DriverOptions::*field;
+};
+
+// The long options that only switch something on, by their field in LongOptions.
+struct LongSwitch {
+    const char* text;
+    int32_t LongOptions::*field;
+    int32_t value;
+};
+
+const LongSwitch longSwitches[] = {
+    {"--help", &LongOptions::help, 1},
+    {"--version", &LongOptions::version, 1},
+    {"--print-config", &LongOptions::printConfig, 1},
+    {"--window", &LongOptions::windowed, 1},
+    {"--fullscreen", &LongOptions::windowed, 0},
 };
 
 const OptionSwitch optionSwitches[] = {
@@ -62,4 +79,17 @@ void ParseOptions(int argc, char** argv)
             if (SameIgnoringCase(argv[i], option.text)) driverOptions.*option.field = 0;
         }
     }
+}
+
+// The same arguments as ParseOptions; a later --window or --fullscreen wins over an earlier.
+LongOptions ReadLongOptions(int argc, char** argv)
+{
+    LongOptions options = {0, 0, 0, noWindowChoice};
+    if (argv == nullptr) return options;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        for (const LongSwitch& option : longSwitches) {
+            if (std::strcmp(argv[i], option.text) == 0) options.*option.field = option.value;
+        }
+    }
+    return options;
 }

@@ -10,3 +10,15 @@ constexpr int maxArguments = 19;   // the program's path and 18 arguments
 // Clears the DriverOptions field of each recognised option in argv[1 .. argc); case is ignored,
 // other arguments are ignored silently.
 void ParseOptions(int argc, char** argv);
+
+// The long options, beside the designed ones: --help, --version and --print-config answer and
+// end the program before anything starts; --window and --fullscreen win over the settings file.
+constexpr int32_t noWindowChoice = -1;
+struct LongOptions {
+    int32_t help;
+    int32_t version;
+    int32_t printConfig;
+    int32_t windowed;      // 1 --window, 0 --fullscreen, noWindowChoice for neither
+};
+// Reads the long options in argv[1 .. argc), compared exactly; other arguments are left alone.
+LongOptions ReadLongOptions(int argc, char** argv);

@@ -64,11 +64,15 @@ void LoadPictures()
 // the framework or the first mode set fails, or when a mesh cannot be loaded.
 void StartUp(int argc, char** argv)
 {
-    ParseOptions(argc < maxArguments ? argc : maxArguments, argv);
+    int arguments = argc < maxArguments ? argc : maxArguments;
+    ParseOptions(arguments, argv);
     screenState = screenStartup;
     menuIndex = 0;
     chosenVehicle = 0;
     SetDriverOptions(&driverOptions);
+    LoadPlayerSettings();
+    LongOptions longOptions = ReadLongOptions(arguments, argv);
+    if (longOptions.windowed != noWindowChoice) SetWindowedSetting(longOptions.windowed);
     displayHandle = StartFramework(windowTitle);
     if (displayHandle == nullptr) FailWithLastError();
     RegisterCallbacks();

@@ -2,3 +2,4 @@
 # captured frames (scripts in tests/app/).
 velmora_game_run_test(AppScreenFlow app screen_flow 120)
 velmora_game_run_test(AppStartupFrames app startup_frames 120)
+velmora_game_run_test(AppInformationOptions app information 120)

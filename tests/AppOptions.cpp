@@ -75,4 +75,42 @@ TEST(ParseOptions, SkipsTheProgramPathAndStopsAtTheCount)
     EXPECT_EQ(driverOptions.allowLinear, 1);   // past the count
 }
 
+struct LongCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    LongOptions expected;
+};
+
+class LongOptionTable : public testing::TestWithParam<LongCase> {};
+
+// The long options are compared exactly and leave the designed options alone; the last of
+// --window and --fullscreen wins.
+TEST_P(LongOptionTable, ReadsExactlyTheLongOptions)
+{
+    const LongCase& c = GetParam();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("velmora"));
+    for (const char* argument : c.arguments) argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    LongOptions got = ReadLongOptions(static_cast<int>(argv.size()) - 1, argv.data());
+    EXPECT_EQ(got.help, c.expected.help);
+    EXPECT_EQ(got.version, c.expected.version);
+    EXPECT_EQ(got.printConfig, c.expected.printConfig);
+    EXPECT_EQ(got.windowed, c.expected.windowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, LongOptionTable,
+    testing::Values(
+        LongCase{"none", {}, {0, 0, 0, noWindowChoice}},
+        LongCase{"help", {"--help"}, {1, 0, 0, noWindowChoice}},
+        LongCase{"version", {"-novbe", "--version"}, {0, 1, 0, noWindowChoice}},
+        LongCase{"printConfig", {"--print-config"}, {0, 0, 1, noWindowChoice}},
+        LongCase{"window", {"--window"}, {0, 0, 0, 1}},
+        LongCase{"lastWins", {"--window", "--fullscreen"}, {0, 0, 0, 0}},
+        LongCase{"lastWinsTheOtherWay", {"--fullscreen", "x", "--window"}, {0, 0, 0, 1}},
+        LongCase{"nearMisses", {"--HELP", "-help", "-h", "--help=1", "--windowed", "-window", "help"},
+                 {0, 0, 0, noWindowChoice}}),
+    [](const testing::TestParamInfo<LongCase>& info) { return info.param.name; });
+
 }  // namespace

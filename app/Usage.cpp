@@ -1,0 +1,95 @@
+// The answers to --help, --version and --print-config: printed on standard output before
+// anything starts, so they work without a display and without the game's data.
+#include "app/Usage.h"
+
+#include <cstdio>
+
+#include "app/Options.h"
+
+#if __has_include("app/Version.h")
+#include "app/Version.h"
+#else
+constexpr const char velmoraVersion[] = "1.0.0";   // until the build states the version
+#endif
+
+namespace {
+
+constexpr const char usageText[] =
+    "Usage: velmora [OPTION]...\n"
+    "A 3D arcade racer: pick one of four hover vehicles and race five levels against six\n"
+    "computer opponents.\n"
+    "\n"
+    "Options:\n"
+    "  --window          play in a window (wins over the settings file)\n"
+    "  --fullscreen      play full screen (wins over the settings file)\n"
+    "  --print-config    print a settings file holding every default, commented, and exit\n"
+    "  --record FILE     write the run's input to FILE as an input script that replays it\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "  -nowindirect, -nodirectdraw, -novga, -novgax, -novbe, -novbeaf, -nolinear\n"
+    "                    switch off display driver families (any case); SDL has none of\n"
+    "                    them, so they change nothing here\n"
+    "Only the first 18 arguments are read; other arguments are ignored.\n"
+    "\n"
+    "Keys (the settings file can change them):\n"
+    "  menus     Up, Down choose an entry; Enter takes it; Esc goes to the exit screen\n"
+    "  vehicles  Left, Right choose a vehicle; Enter starts the race; Esc goes back\n"
+    "  race      Up, Down faster and slower; Left, Right turn; A, Z pitch up and down;\n"
+    "            N, M roll; D, C rise and sink; the mouse turns and pitches; Esc: the menu\n"
+    "  always    Alt+Enter switches between full screen and a window; F12 takes a screenshot\n"
+    "Game controllers: d-pad or left stick for the arrows, south button or Start for Enter,\n"
+    "east button or Back for Esc, shoulders N and M, right stick A, Z (up, down) and N, M\n"
+    "(left, right), right and left triggers D and C.\n"
+    "\n"
+    "Settings file:\n"
+    "  $XDG_CONFIG_HOME/velmora/velmora.conf, else ~/.config/velmora/velmora.conf, written by\n"
+    "  you and only read by the game: `key = value` lines, `#` comments. Full screen or a\n"
+    "  window, window scale, whole-factor scaling, vsync, volume and mute, mouse sensitivity\n"
+    "  and inversion, and a key for each action. Start from the defaults with\n"
+    "    velmora --print-config > ~/.config/velmora/velmora.conf\n"
+    "  A bad line is reported with its file and line when the game starts, and skipped.\n"
+    "\n"
+    "Environment:\n"
+    "  VELMORA_DATA=FOLDER        the data folder (else the working directory, else the\n"
+    "                             install's own)\n"
+    "  VELMORA_INTEGER_SCALE=0|1  whole-factor scaling in full screen; wins over the file\n"
+    "  VELMORA_FPS=N              passes per second (default 30; 0 unpaced); the game moves\n"
+    "                             by the pass, so this changes the game's speed\n"
+    "  VELMORA_SEED, VELMORA_INPUT, VELMORA_FRAMES, VELMORA_TRACE, VELMORA_CAPTURE,\n"
+    "  VELMORA_CAPTURE_EVERY, VELMORA_AUTOPILOT\n"
+    "                             runs for tests and checks: see velmora(6)\n"
+    "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy\n"
+    "                             no window and no sound: a run without a player\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the game was quit, or an option above answered\n"
+    "  1  the game could not start: no display, no display mode, a mesh that cannot be\n"
+    "     read; or an answer could not be written\n";
+
+// Standard output may be a closed pipe or a full disk: a lost answer is a failure.
+int Finish(const char* what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "velmora: cannot write the %s to standard output\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int AnswerInformationOption(int argc, char** argv, int* status)
+{
+    LongOptions options = ReadLongOptions(argc < maxArguments ? argc : maxArguments, argv);
+    if (options.help) {
+        std::fputs(usageText, stdout);
+        *status = Finish("help");
+    } else if (options.version) {
+        std::printf("velmora %s\n", velmoraVersion);
+        *status = Finish("version");
+    } else if (options.printConfig) {
+        WriteDefaultSettings(stdout);
+        *status = Finish("settings");
+    } else {
+        return 0;
+    }
+    return 1;
+}
