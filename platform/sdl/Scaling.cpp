@@ -29,5 +29,10 @@ int QueryPictureScaling(PictureScaling* scaling)
     scaling->logicalHeight = height;
     scaling->wholeFactors = SDL_RenderGetIntegerScale(videoState.renderer) ? 1 : 0;
     scaling->nearest = mode == SDL_ScaleModeNearest ? 1 : 0;
+    scaling->windowed = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_FULLSCREEN) == 0 ? 1 : 0;
+    SDL_GetWindowSize(videoState.window, &width, &height);
+    scaling->windowWidth = width;
+    scaling->windowHeight = height;
+    scaling->highDpi = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_ALLOW_HIGHDPI) != 0 ? 1 : 0;
     return 1;
 }

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Sets the renderer's scaling for the mode just set: whole factors only in full screen when
-// VELMORA_INTEGER_SCALE=1, else as large as fits. Called by SetDisplayMode.
+// the settings ask for it (VELMORA_INTEGER_SCALE, else integer_scale), else as large as fits.
+// Called by SetDisplayMode.
 void ApplyPictureScaling();
 
 // The scaling in force, as the renderer reports it.
@@ -14,6 +15,10 @@ struct PictureScaling {
     int32_t logicalHeight;
     int32_t wholeFactors;      // 1: scaled by whole factors only
     int32_t nearest;           // 1: sharp, each picture pixel a block of screen pixels
+    int32_t windowed;          // 1: a window, 0: full screen
+    int32_t windowWidth;       // the window's inside in screen coordinates
+    int32_t windowHeight;
+    int32_t highDpi;           // 1: the window asks for the display's own pixels
 };
 
 // Fills scaling; returns 0 when there is no window.
