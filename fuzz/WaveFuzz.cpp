@@ -1,9 +1,7 @@
-// Fuzz target: the WAV reader and the conversion to the mixer's format, as the sound cache
-// uses them (44100 frames per second, stereo). Long sounds are converted in part: the first
-// frames of the output and the last ones, which read the end of the samples.
+// Fuzz target: the WAV reader as the sound cache uses it: the samples it points at lie inside
+// the file, and the length at the mixer's rate (44100 frames per second) stays in proportion.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/Wave.h"
@@ -11,10 +9,8 @@
 namespace {
 
 constexpr int mixRate = 44100;
-constexpr int mixChannels = 2;
-constexpr size_t maxConvertedFrames = size_t{1} << 12;
 
-int16_t converted[maxConvertedFrames * mixChannels];
+volatile uint32_t sampleSum;   // keeps the read of the samples from being left out
 
 }  // namespace
 
@@ -29,19 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t frameBytes = static_cast<size_t>(wave.channels * wave.bitsPerSample / 8);
     FUZZ_CHECK(wave.frameCount == 0 || (wave.samples >= data &&
                wave.samples + wave.frameCount * frameBytes <= data + size));
-    // The tail: the last frames of the samples, as few as give at most a buffer of output.
-    WaveInfo tail = wave;
-    const size_t tailFrames = maxConvertedFrames * static_cast<size_t>(wave.sampleRate) / mixRate;
-    if (tail.frameCount > tailFrames) {
-        tail.samples += (tail.frameCount - tailFrames) * frameBytes;
-        tail.frameCount = tailFrames;
-    }
-    for (const WaveInfo* part : {&wave, &tail}) {
-        for (int channels = 1; channels <= mixChannels; ++channels) {
-            size_t frames = ConvertedFrameCount(*part, mixRate);
-            if (frames > maxConvertedFrames) frames = maxConvertedFrames;
-            ConvertWave(*part, mixRate, channels, converted, frames);
-        }
-    }
+    // Every byte the sound's converter will be handed is read, so a bound the parser got wrong
+    // is caught here rather than in the audio thread.
+    uint32_t sum = 0;
+    for (size_t i = 0; i < wave.frameCount * frameBytes; ++i) sum += wave.samples[i];
+    sampleSum = sum;
+    FUZZ_CHECK(ConvertedFrameCount(wave, mixRate) <= wave.frameCount * (mixRate / minWaveRate + 1));
     return 0;
 }

@@ -1,4 +1,4 @@
-// WAV parsing and sample conversion (see Wave.h).
+// WAV parsing (see Wave.h).
 #include "platform/Wave.h"
 
 #include <cstring>
@@ -12,7 +12,6 @@ constexpr size_t extensibleFormatBytes = 40; // with the sub-format GUID
 constexpr size_t subFormatOffset = 24;       // of the GUID inside an extensible fmt chunk
 constexpr uint16_t formatPcm = 1;
 constexpr uint16_t formatExtensible = 0xFFFE;
-constexpr int eightBitCentre = 128;          // 8-bit samples are unsigned around 128
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadU32(const uint8_t* p)
@@ -43,22 +42,6 @@ const char* ReadFormat(const uint8_t* body, size_t bodySize, WaveInfo* info)
     info->sampleRate = static_cast<int>(rate);
     if (blockAlign != info->channels * info->bitsPerSample / 8) return "block size does not match the format";
     return nullptr;
-}
-
-// One sample of the wave as signed 16-bit.
-int SampleAt(const WaveInfo& wave, size_t frame, int channel)
-{
-    size_t index = frame * wave.channels + channel;
-    if (wave.bitsPerSample == 8) return (wave.samples[index] - eightBitCentre) * 256;
-    return static_cast<int16_t>(ReadU16(wave.samples + 2 * index));
-}
-
-// The sample for an output channel: mono feeds every side, stereo to mono takes the mean.
-int ChannelSample(const WaveInfo& wave, size_t frame, int outChannel, int outChannels)
-{
-    if (wave.channels == outChannels) return SampleAt(wave, frame, outChannel);
-    if (wave.channels == 1) return SampleAt(wave, frame, 0);
-    return (SampleAt(wave, frame, 0) + SampleAt(wave, frame, 1)) / 2;
 }
 
 }  // namespace
@@ -99,32 +82,4 @@ size_t ConvertedFrameCount(const WaveInfo& wave, int outRate)
 {
     if (wave.sampleRate <= 0 || outRate <= 0) return 0;
     return static_cast<size_t>(static_cast<uint64_t>(wave.frameCount) * outRate / wave.sampleRate);
-}
-
-void ConvertWave(const WaveInfo& wave, int outRate, int outChannels, int16_t* out, size_t outFrames)
-{
-    ConvertWaveFrames(wave, outRate, outChannels, 0, out, outFrames);
-}
-
-void ConvertWaveFrames(const WaveInfo& wave, int outRate, int outChannels, size_t firstFrame,
-                       int16_t* out, size_t outFrames)
-{
-    if (wave.frameCount == 0 || outRate <= 0) {
-        std::memset(out, 0, outFrames * outChannels * sizeof(int16_t));
-        return;
-    }
-    double step = static_cast<double>(wave.sampleRate) / outRate;
-    size_t last = wave.frameCount - 1;
-    for (size_t i = 0; i < outFrames; ++i) {
-        double position = static_cast<double>(firstFrame + i) * step;
-        size_t first = position < static_cast<double>(last) ? static_cast<size_t>(position) : last;
-        size_t next = first < last ? first + 1 : last;
-        double weight = position - static_cast<double>(first);
-        if (weight > 1.0) weight = 1.0;
-        for (int channel = 0; channel < outChannels; ++channel) {
-            double a = ChannelSample(wave, first, channel, outChannels);
-            double b = ChannelSample(wave, next, channel, outChannels);
-            out[i * outChannels + channel] = static_cast<int16_t>(a + (b - a) * weight);
-        }
-    }
 }

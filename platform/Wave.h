@@ -1,5 +1,5 @@
-// WAV files: parsing a whole file held in memory and converting its samples to the mixer's
-// format. No SDL here, so the parser can be tested and fuzzed on its own.
+// WAV files: parsing a whole file held in memory. No SDL here, so the parser can be tested and
+// fuzzed on its own; the sound output converts the samples with SDL's converter.
 #pragma once
 
 #include <cstddef>
@@ -26,15 +26,6 @@ struct WaveInfo {
 // Reads nothing outside data[0 .. size).
 const char* ParseWave(const uint8_t* data, size_t size, WaveInfo* info);
 
-// The number of frames the samples take at outRate.
+// The number of frames the samples take at outRate (a resampler may give a frame or so more
+// or less).
 size_t ConvertedFrameCount(const WaveInfo& wave, int outRate);
-
-// Converts to signed 16-bit at outRate with outChannels (1 or 2) interleaved, by linear
-// interpolation; mono is copied to both sides, stereo to mono is averaged. out holds
-// outFrames * outChannels samples; outFrames is normally ConvertedFrameCount.
-void ConvertWave(const WaveInfo& wave, int outRate, int outChannels, int16_t* out, size_t outFrames);
-
-// The same conversion for the output frames firstFrame .. firstFrame + outFrames only: a sound
-// converted piece by piece equals the sound converted whole.
-void ConvertWaveFrames(const WaveInfo& wave, int outRate, int outChannels, size_t firstFrame,
-                       int16_t* out, size_t outFrames);

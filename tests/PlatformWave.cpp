@@ -147,70 +147,12 @@ TEST(ParseWave, EveryTruncationIsSafe)
     }
 }
 
-TEST(ConvertWave, EightBitCentreIsSilenceAndMonoFeedsBothSides)
-{
-    std::vector<uint8_t> samples = {128, 255, 0};
-    WaveInfo wave{1, 8, 8000, samples.data(), 3};
-    int16_t out[6];
-    ConvertWave(wave, 8000, 2, out, 3);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0);
-    EXPECT_EQ(out[2], 127 * 256);
-    EXPECT_EQ(out[3], 127 * 256);
-    EXPECT_EQ(out[4], -128 * 256);
-}
-
-TEST(ConvertWave, StereoToMonoTakesTheMean)
-{
-    std::vector<uint8_t> samples = Samples16({1000, 3000, -4000, 0});
-    WaveInfo wave{2, 16, 44100, samples.data(), 2};
-    int16_t out[2];
-    ConvertWave(wave, 44100, 1, out, 2);
-    EXPECT_EQ(out[0], 2000);
-    EXPECT_EQ(out[1], -2000);
-}
-
-TEST(ConvertWave, DoublingTheRateInterpolatesAndKeepsTheLength)
+TEST(ConvertedFrameCount, ScalesTheLengthToTheOutputRate)
 {
     std::vector<uint8_t> samples = Samples16({0, 1000, 2000});
-    WaveInfo wave{1, 16, 22050, samples.data(), 3};
-    ASSERT_EQ(ConvertedFrameCount(wave, 44100), 6u);
-    int16_t out[6];
-    ConvertWave(wave, 44100, 1, out, 6);
-    const int16_t expected[6] = {0, 500, 1000, 1500, 2000, 2000};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], expected[i]) << i;
-}
-
-TEST(ConvertWave, ExtremeSamplesDoNotWrap)
-{
-    std::vector<uint8_t> samples = Samples16({32767, -32768, 32767, -32768});
-    WaveInfo wave{2, 16, 8000, samples.data(), 2};
-    std::vector<int16_t> out(ConvertedFrameCount(wave, 44100) * 2);
-    ConvertWave(wave, 44100, 2, out.data(), out.size() / 2);
-    for (size_t i = 0; i < out.size(); i += 2) {
-        EXPECT_EQ(out[i], 32767);
-        EXPECT_EQ(out[i + 1], -32768);
-    }
-}
-
-// The audio callback converts a sound a piece at a time, at whatever lengths the device asks
-// for; the pieces must join into exactly the sound converted whole.
-TEST(ConvertWave, PiecesJoinIntoTheWholeConversion)
-{
-    std::vector<uint8_t> samples;
-    for (int i = 0; i < 997; ++i) Append16(samples, static_cast<uint32_t>(i * 7919));
-    for (const WaveInfo wave : {WaveInfo{1, 16, 22050, samples.data(), 997}, WaveInfo{2, 16, 11025, samples.data(), 498}}) {
-        for (int rate : {44100, 22050, 8000}) {
-            const size_t frames = ConvertedFrameCount(wave, rate);
-            std::vector<int16_t> whole(frames * 2), pieces(frames * 2);
-            ConvertWave(wave, rate, 2, whole.data(), frames);
-            for (size_t first = 0, length = 1; first < frames; first += length, length = length * 3 % 1031 + 1) {
-                const size_t count = std::min(length, frames - first);
-                ConvertWaveFrames(wave, rate, 2, first, pieces.data() + first * 2, count);
-            }
-            EXPECT_EQ(pieces, whole) << wave.channels << " channels at " << rate;
-        }
-    }
+    EXPECT_EQ(ConvertedFrameCount(WaveInfo{1, 16, 22050, samples.data(), 3}, 44100), 6u);
+    EXPECT_EQ(ConvertedFrameCount(WaveInfo{1, 16, 44100, samples.data(), 3}, 8000), 0u);
+    EXPECT_EQ(ConvertedFrameCount(WaveInfo{1, 16, 0, samples.data(), 3}, 44100), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // PlayWave on SDL audio: one sound at a time. A sound is kept as its file has it; the audio
-// callback converts each piece to the mixer's format as it plays it, so loading a sound costs
-// no more than reading the file (the start-up sound plays while the content loads).
+// callback hands it to SDL's converter (SDL_AudioStream) a piece at a time as it plays, so
+// loading a sound costs no more than reading the file (the start-up sound plays while the
+// content loads), and SDL_MixAudioFormat applies the volume on the way to the device.
 //
 // Behaviour:
 // - A new sound replaces the one playing. soundNoWait therefore never waits: a busy output is
@@ -11,8 +12,6 @@
 //   signal or the end of the session, which SDL queues as SDL_QUIT) ends the wait at once and
 //   the sound with it. soundLoop repeats until the next call; a loop never waits, with or
 //   without soundAsync (it has no end).
-// - The volume (SetSoundVolume) is a gain that SDL_MixAudioFormat applies as the samples go to
-//   the device; at full volume the samples pass unchanged.
 // - A null name stops the sound. A missing or unreadable file plays a short built-in beep
 //   instead (once, also when a loop was asked for); an unreadable one is reported on stderr.
 // - No audio device: one line on stderr at the first call, then every call returns 0 at once.
@@ -33,6 +32,8 @@
 namespace {
 
 constexpr int mixBufferFrames = 1024;        // frames per audio callback
+constexpr size_t feedFrames = 1024;          // source frames handed to the converter at a time
+constexpr size_t mixFrameBytes = soundMixChannels * sizeof(int16_t);
 constexpr int syncMarginMs = 1000;           // how much longer than the sound a wait may take
 constexpr Uint64 maxSyncWaitMs = 5000;       // the longest a synchronous sound holds the game
 constexpr int syncPollMs = 5;
@@ -72,8 +73,10 @@ const WaveInfo beepWave = {soundMixChannels, 16, soundMixRate,
 // under SDL_LockAudioDevice.
 struct Mixer {
     const WaveInfo* wave;      // null: silence
-    size_t frameCount;
-    size_t position;           // next frame to play
+    size_t frameCount;         // the length at soundMixRate: estimated, exact once played out
+    size_t position;           // frames played of this pass through the sound
+    size_t fed;                // source frames handed to the converter
+    int32_t flushed;           // 1 once the converter was told the sound ends
     int32_t loop;
     int32_t isDefault;
     int32_t loopsCompleted;
@@ -85,8 +88,13 @@ Mixer mixer;
 int32_t outputGain = SDL_MIX_MAXVOLUME;
 int32_t lastBlockPeak = 0;
 
-// The samples of one piece of a sound, before the gain: the mixer converts into it.
+// The samples of one piece of a sound, before the gain: the converter's output.
 int16_t mixPiece[mixBufferFrames * soundMixChannels];
+
+// The converter from the playing sound's format to the mixer's. It is made again only when a
+// sound of another format starts, so cues heard again allocate nothing. Under the audio lock.
+SDL_AudioStream* converter = nullptr;
+WaveInfo converterFormat;      // channels, bitsPerSample and sampleRate count
 
 // The device: opened once, at the first PlayWave (tried stays 1 when that failed).
 SDL_AudioDeviceID deviceId = 0;
@@ -102,34 +110,63 @@ int32_t PeakOf(const int16_t* samples, size_t count)
     return peak;
 }
 
-// The audio callback: the next frames of the sound playing, converted a piece at a time and
-// mixed onto silence at the output's gain.
+// Hands the converter the next piece of the sound, or its end. Returns false once all of it,
+// the end included, was handed over.
+bool FeedConverter()
+{
+    const WaveInfo& wave = *mixer.wave;
+    if (mixer.fed < wave.frameCount) {
+        size_t frames = wave.frameCount - mixer.fed;
+        if (frames > feedFrames) frames = feedFrames;
+        size_t frameBytes = static_cast<size_t>(wave.channels) * (wave.bitsPerSample / 8);
+        SDL_AudioStreamPut(converter, wave.samples + mixer.fed * frameBytes, static_cast<int>(frames * frameBytes));
+        mixer.fed += frames;
+        return true;
+    }
+    if (mixer.flushed) return false;
+    SDL_AudioStreamFlush(converter);
+    mixer.flushed = 1;
+    return true;
+}
+
+// The sound has played out: from its start again when it loops, else silence.
+void EndOfSound()
+{
+    if (mixer.loop && mixer.position > 0) {
+        SDL_AudioStreamClear(converter);
+        mixer.fed = 0;
+        mixer.flushed = 0;
+        mixer.position = 0;
+        ++mixer.loopsCompleted;
+    } else {
+        mixer.frameCount = mixer.position;
+        mixer.wave = nullptr;
+    }
+}
+
+// The audio callback: the next frames of the sound playing, from the converter, mixed onto
+// silence at the output's gain.
 void MixAudio(void*, Uint8* stream, int length)
 {
     std::memset(stream, 0, static_cast<size_t>(length));
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    size_t framesWanted = static_cast<size_t>(length) / (sizeof(int16_t) * soundMixChannels);
-    size_t framesGiven = framesWanted;
+    Uint8* out = stream;
+    size_t framesWanted = static_cast<size_t>(length) / mixFrameBytes;
     while (framesWanted > 0 && mixer.wave != nullptr) {
-        size_t frames = mixer.frameCount - mixer.position;
-        if (frames > framesWanted) frames = framesWanted;
-        if (frames > mixBufferFrames) frames = mixBufferFrames;
-        ConvertWaveFrames(*mixer.wave, soundMixRate, soundMixChannels, mixer.position, mixPiece, frames);
-        Uint32 bytes = static_cast<Uint32>(frames * soundMixChannels * sizeof(int16_t));
-        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out), reinterpret_cast<const Uint8*>(mixPiece),
-                           AUDIO_S16SYS, bytes, outputGain);
-        out += frames * soundMixChannels;
-        framesWanted -= frames;
-        mixer.position += frames;
-        if (mixer.position < mixer.frameCount) continue;
-        if (mixer.loop && mixer.frameCount > 0) {
-            mixer.position = 0;
-            ++mixer.loopsCompleted;
-        } else {
+        size_t frames = framesWanted < mixBufferFrames ? framesWanted : mixBufferFrames;
+        int bytes = SDL_AudioStreamGet(converter, mixPiece, static_cast<int>(frames * mixFrameBytes));
+        if (bytes < 0) {
             mixer.wave = nullptr;
+        } else if (bytes == 0) {
+            if (!FeedConverter()) EndOfSound();
+        } else {
+            SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(mixPiece), AUDIO_S16SYS,
+                               static_cast<Uint32>(bytes), outputGain);
+            out += bytes;
+            framesWanted -= static_cast<size_t>(bytes) / mixFrameBytes;
+            mixer.position += static_cast<size_t>(bytes) / mixFrameBytes;
         }
     }
-    lastBlockPeak = PeakOf(reinterpret_cast<const int16_t*>(stream), framesGiven * soundMixChannels);
+    lastBlockPeak = PeakOf(reinterpret_cast<const int16_t*>(stream), static_cast<size_t>(length) / sizeof(int16_t));
 }
 
 void SynthesiseBeep()
@@ -171,10 +208,34 @@ bool OpenSoundDevice()
     return true;
 }
 
+bool SameFormat(const WaveInfo& a, const WaveInfo& b)
+{
+    return a.channels == b.channels && a.bitsPerSample == b.bitsPerSample && a.sampleRate == b.sampleRate;
+}
+
+// An empty converter from the format of wave to the mixer's. Under the audio lock. Returns
+// false when SDL cannot make one.
+bool PrepareConverter(const WaveInfo& wave)
+{
+    if (converter != nullptr && SameFormat(converterFormat, wave)) {
+        SDL_AudioStreamClear(converter);
+        return true;
+    }
+    if (converter != nullptr) SDL_FreeAudioStream(converter);
+    SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    converter = SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels), wave.sampleRate, AUDIO_S16SYS,
+                                   soundMixChannels, soundMixRate);
+    converterFormat = wave;
+    if (converter == nullptr) std::fprintf(stderr, "sound: cannot convert a sound (%s)\n", SDL_GetError());
+    return converter != nullptr;
+}
+
+// The next sound starts from its beginning (or silence, for a null wave).
 void SetMixer(const Mixer& next)
 {
     SDL_LockAudioDevice(deviceId);
     mixer = next;
+    if (mixer.wave != nullptr && !PrepareConverter(*mixer.wave)) mixer.wave = nullptr;
     SDL_UnlockAudioDevice(deviceId);
 }
 
@@ -330,6 +391,8 @@ void StopSoundSystem()
     deviceTried = 0;
     mixer = Mixer{};
     lastBlockPeak = 0;
+    if (converter != nullptr) SDL_FreeAudioStream(converter);
+    converter = nullptr;
     for (int i = 0; i < soundCacheCount; ++i) {
         std::free(soundCache[i].file);
         soundCache[i] = CachedSound{};

@@ -193,17 +193,37 @@ TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
     PauseSoundDevice(0);
 }
 
+// Sounds in other formats than the mixer's (here 8-bit stereo at 11025 Hz, 8-bit centre 128
+// held at 160, and 16-bit mono at 22050 Hz held at 0x1010) reach the device converted: the
+// level of a held sample is kept, an 8-bit sample scaled to 16 bits.
+TEST_F(Sound, OtherFormatsReachTheDeviceConverted)
+{
+    struct FormatCase {
+        const char* name;
+        int32_t level;
+    };
+    const FormatCase cases[] = {{"WAVE\\LONG.WAV", (160 - 128) * 256}, {"WAVE\\SHORT.WAV", 0x1010}};
+    for (const FormatCase& c : cases) {
+        ASSERT_EQ(PlayWave(c.name, soundAsync | soundLoop), 1);
+        // A block well inside the sound, away from its start.
+        SoundStatus status = WaitFor([](const SoundStatus& s) { return s.position > soundMixRate / 10; }, 2000);
+        EXPECT_NEAR(status.lastBlockPeak, c.level, c.level / 50) << c.name;
+    }
+    PlayWave(nullptr, soundAsync);
+}
+
 // The volume is a gain on what reaches the device: full volume passes the samples unchanged
-// (the test sound is a constant 0x1010), half halves them, 0 and mute are silence while the
-// sound goes on playing.
+// (the test sound is in the mixer's own format, a constant 0x1010), half halves them, 0 and
+// mute are silence while the sound goes on playing.
 TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
 {
+    WriteWave("WAVE/MIX.WAV", shortMilliseconds, soundMixRate, soundMixChannels, 16);
     struct VolumeCase {
         int volume, mute;
         int32_t peak;
     };
     const VolumeCase cases[] = {{100, 0, 0x1010}, {50, 0, 0x1010 / 2}, {0, 0, 0}, {100, 1, 0}, {100, 0, 0x1010}};
-    ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundLoop), 1);
+    ASSERT_EQ(PlayWave("WAVE\\MIX.WAV", soundAsync | soundLoop), 1);
     for (const VolumeCase& c : cases) {
         PlayerSettings settings = DefaultPlayerSettings();
         settings.volume = c.volume;
