@@ -78,8 +78,10 @@ TEST(SdlScaling, ThePlayersWindow)
         PictureScaling scaling = {};
         ASSERT_EQ(QueryPictureScaling(&scaling), 1);
         EXPECT_EQ(scaling.windowed, c.windowed) << "full screen " << c.fullScreen << ", asked " << c.askWindowed;
-        if (c.width > 0) EXPECT_EQ(scaling.windowWidth, c.width);
-        if (c.width > 0) EXPECT_EQ(scaling.windowHeight, c.width * 3 / 4);
+        if (c.width > 0) {
+            EXPECT_EQ(scaling.windowWidth, c.width);
+            EXPECT_EQ(scaling.windowHeight, c.width * 3 / 4);
+        }
     }
     PlayerSettings settings = DefaultPlayerSettings();
     settings.fullScreen = 0;
