@@ -23,10 +23,10 @@ constexpr size_t maxLineLength = 256;
 constexpr const char* settingsFolder = "/velmora/velmora.conf";
 constexpr const char* defaultConfigFolder = "/.config";
 
-enum SettingKind { settingYesNo, settingNumber, settingKey };
+enum SettingKind { settingYesNo, settingNumber };
 
-// One key of the file: its name, what its value is, and where it goes.
-struct SettingKey {
+// A setting of the file other than the keys: its name, what its value is, and where it goes.
+struct FileSetting {
     const char* name;
     SettingKind kind;
     int32_t PlayerSettings::*field;
@@ -57,7 +57,7 @@ constexpr ActionKey actionKeys[keyActionCount] = {
     {"key_back", SDL_SCANCODE_ESCAPE, scanEsc, "back to the menu; in the menu, the exit screen"},
 };
 
-constexpr SettingKey settingKeys[] = {
+constexpr FileSetting fileSettings[] = {
     {"fullscreen", settingYesNo, &PlayerSettings::fullScreen, 0, 1,
      "yes: the game fills the screen; no: it plays in a window (Alt+Enter switches either way;\n"
      "# --fullscreen and --window win over this line)"},
@@ -188,7 +188,7 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
     return nullptr;
 }
 
-const char* SetValue(const SettingKey& setting, const char* value, PlayerSettings* settings)
+const char* SetValue(const FileSetting& setting, const char* value, PlayerSettings* settings)
 {
     int32_t number = 0;
     bool valid = setting.kind == settingYesNo ? ParseYesNo(value, &number)
@@ -206,7 +206,7 @@ const char* TakeLine(char* line, SettingsReader* reader)
     char* key = nullptr;
     char* value = nullptr;
     if (!SplitAssignment(line, &key, &value)) return "not a `key = value` line";
-    for (const SettingKey& setting : settingKeys) {
+    for (const FileSetting& setting : fileSettings) {
         if (std::strcmp(key, setting.name) == 0) return SetValue(setting, value, reader->settings);
     }
     for (int action = 0; action < keyActionCount; ++action) {
@@ -231,6 +231,15 @@ int ReadLine(const char* text, size_t length, const char* fileName, int lineNumb
     if (fault == nullptr) return 0;
     if (report != nullptr) std::fprintf(report, "%s:%d: %s: %s; ignored\n", fileName, lineNumber, shown, fault);
     return 1;
+}
+
+// HOME, else the home folder of the password database; null when neither is known.
+const char* HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    const struct passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0' ? user->pw_dir : nullptr;
 }
 
 void PrintComment(std::FILE* out, const char* comment)
@@ -273,7 +282,7 @@ int ParseSettingsText(const char* text, size_t size, const char* fileName, Playe
 void WriteSettingsFile(std::FILE* out, const PlayerSettings& settings)
 {
     std::fprintf(out, "%s", settingsFileHeader);
-    for (const SettingKey& setting : settingKeys) {
+    for (const FileSetting& setting : fileSettings) {
         PrintComment(out, setting.comment);
         int32_t value = settings.*setting.field;
         if (setting.kind == settingYesNo) std::fprintf(out, "%s = %s\n", setting.name, value ? "yes" : "no");
@@ -313,23 +322,19 @@ int ReadSettingsFile(const char* path, PlayerSettings* settings, std::FILE* repo
 
 int SettingsFilePath(char* out, size_t outSize)
 {
-    out[0] = '\0';
+    if (outSize == 0) return 0;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const char* suffix = settingsFolder;
-    if (configHome == nullptr || configHome[0] != '/') {   // relative values are not valid
-        configHome = std::getenv("HOME");
-        if (configHome == nullptr || configHome[0] == '\0') {
-            const struct passwd* user = ::getpwuid(::getuid());
-            configHome = user != nullptr ? user->pw_dir : nullptr;
-        }
-        if (configHome == nullptr || configHome[0] == '\0') return 0;
-        int length = std::snprintf(out, outSize, "%s%s%s", configHome, defaultConfigFolder, suffix);
-        if (length < 0 || static_cast<size_t>(length) >= outSize) out[0] = '\0';
-        return out[0] != '\0';
+    const char* below = "";
+    if (configHome == nullptr || configHome[0] != '/') {   // a relative value is not valid
+        configHome = HomeFolder();
+        below = defaultConfigFolder;
     }
-    int length = std::snprintf(out, outSize, "%s%s", configHome, suffix);
-    if (length < 0 || static_cast<size_t>(length) >= outSize) out[0] = '\0';
-    return out[0] != '\0';
+    int length = configHome == nullptr ? -1 : std::snprintf(out, outSize, "%s%s%s", configHome, below, settingsFolder);
+    if (length < 0 || static_cast<size_t>(length) >= outSize) {
+        out[0] = '\0';
+        return 0;
+    }
+    return 1;
 }
 
 void ApplyPlayerSettings(const PlayerSettings& settings)
