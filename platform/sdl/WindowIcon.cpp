@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/WindowIcon.h"
+
 #include "platform/sdl/SdlState.h"
 
 namespace {
@@ -35,9 +37,15 @@ int DecodeIcon()
 
 }  // namespace
 
+int WindowIconSize()
+{
+    static const int size = DecodeIcon();
+    return size;
+}
+
 void SetWindowIcon(SDL_Window* window)
 {
-    static int size = DecodeIcon();
+    int size = WindowIconSize();
     if (size == 0) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(iconPixels, size, size, 32, size * 4,
                                                            SDL_PIXELFORMAT_RGBA32);

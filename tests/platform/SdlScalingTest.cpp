@@ -8,6 +8,7 @@
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/PlayerSettings.h"
 #include "platform/sdl/Scaling.h"
+#include "platform/sdl/WindowIcon.h"
 #include "tests/platform/SdlTestSupport.h"
 
 namespace {
@@ -47,6 +48,12 @@ TEST(SdlScaling, SharpAspectKeptAndWholeFactorsOnRequest)
     }
     unsetenv("VELMORA_INTEGER_SCALE");
     ApplyPlayerSettings(DefaultPlayerSettings());
+}
+
+// The icon built into the game decodes: the window shows it.
+TEST(SdlScaling, TheWindowsIconIsBuiltIn)
+{
+    EXPECT_EQ(WindowIconSize(), 64);
 }
 
 int switchesNoted = 0;
