@@ -39,8 +39,6 @@ constexpr int64_t percent = 100;
 CursorState cursor = {displayWidth / 2, displayHeight / 2, displayWidth, displayHeight, 0, {6, 10, 1},
                       0, noPass, 0, 1, 0, 0};
 
-// Whole pixels of rest, which keeps the fraction (truncated toward zero, so the fraction
-// keeps the sign of the motion).
 // The focus as the window's events told it; SDL's own flag covers a return of the focus that
 // came while another part of the platform was handling the events.
 bool WindowHasFocus()
@@ -49,6 +47,8 @@ bool WindowHasFocus()
     return videoState.window != nullptr && (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+// Whole pixels of rest, which keeps the fraction (truncated toward zero, so the fraction
+// keeps the sign of the motion).
 int32_t TakeWholePixels(int64_t* rest)
 {
     int64_t pixels = *rest / percent;
