@@ -81,6 +81,8 @@ struct LongCase {
     LongOptions expected;
 };
 
+void PrintTo(const LongCase& c, std::ostream* os) { *os << c.name; }
+
 class LongOptionTable : public testing::TestWithParam<LongCase> {};
 
 // The long options are compared exactly and leave the designed options alone; the last of

@@ -23,6 +23,8 @@ struct PassPlan {
     const char* held;          // expected PointerHeld at the end of each pass
 };
 
+void PrintTo(const PassPlan& c, std::ostream* os) { *os << c.name; }
+
 const PassPlan* plan = nullptr;
 int32_t currentPass = 0;
 std::string held;

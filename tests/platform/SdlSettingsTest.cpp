@@ -55,6 +55,8 @@ struct FileCase {
     PlayerSettings (*expected)();
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 PlayerSettings Defaults() { return DefaultPlayerSettings(); }
 
 PlayerSettings WindowQuietSlowInverted()
