@@ -5,12 +5,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
-
-#if __has_include("app/Version.h")
 #include "app/Version.h"
-#else
-constexpr const char velmoraVersion[] = "1.0.0";   // until the build states the version
-#endif
 
 namespace {
 
@@ -64,7 +59,8 @@ constexpr const char usageText[] =
     "Exit status:\n"
     "  0  the game was quit, or an option above answered\n"
     "  1  the game could not start: no display, no display mode, a mesh that cannot be\n"
-    "     read; or an answer could not be written\n";
+    "     read; or an answer could not be written\n"
+    "  128+N  ended by signal N (SIGINT, SIGTERM or SIGHUP), after the game's own shutdown\n";
 
 // Standard output may be a closed pipe or a full disk: a lost answer is a failure.
 int Finish(const char* what)
