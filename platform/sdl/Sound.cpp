@@ -302,9 +302,11 @@ const CachedSound* FindSound(const char* fileName)
     return &overflowSound;
 }
 
-// True when a quit request waits in SDL's queue; it stays there for the main loop to see.
+// True when a quit signal came, or a quit request waits in SDL's queue; it stays there for
+// the main loop to see.
 bool QuitPending()
 {
+    if (QuitSignal() != 0) return true;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     SDL_PumpEvents();
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
