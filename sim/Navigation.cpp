@@ -198,6 +198,11 @@ int IsNeighbourOpen(const WaypointGraph* graph, int x, int z)
 // flying high passes closer to a wall than one near the floor.
 int IsBlocked(double x, double z, double y)
 {
+    return IsBlockedOnSegment(player.segment, x, z, y);
+}
+
+int IsBlockedOnSegment(int segment, double x, double z, double y)
+{
     if (!(std::fabs(x) < pointLimit && std::fabs(z) < pointLimit && std::fabs(y) < pointLimit)) {
         return 0;
     }
@@ -209,7 +214,7 @@ int IsBlocked(double x, double z, double y)
     if (cx > gridHalfReach || cx < -gridHalfReach || cz > gridHalfReach || cz < -gridHalfReach) {
         return 0;
     }
-    const WaypointGraph* graph = SegmentGraph(player.segment);
+    const WaypointGraph* graph = SegmentGraph(segment);
     if (graph == nullptr) {
         return 1;
     }

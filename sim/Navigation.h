@@ -35,4 +35,7 @@ void ChooseNextWaypoint(int index);
 // inside a wall. A player segment without a graph (a guard record) is solid throughout, so a
 // vehicle that strays into one is turned back by the wall crash.
 int IsBlocked(double x, double z, double y);
+// The same test for a point measured from the centre of any segment, against that segment's
+// graph: the one definition of "inside a wall" for every vehicle.
+int IsBlockedOnSegment(int segment, double x, double z, double y);
 int IsNeighbourOpen(const WaypointGraph* graph, int x, int z);

@@ -379,6 +379,21 @@ TEST_F(BlockedTest, NeighbourOutsideTheGridIsOpenOnlyAtTheGaps)
     }
 }
 
+// The same test for a point of any segment, as the opponents' checks use it: it reads that
+// segment's graph, whatever segment the player is on.
+TEST_F(BlockedTest, AnySegmentIsJudgedByItsOwnGraph)
+{
+    cells.count = 0;
+    cells.Add(-20, -20, 20);
+    cells.Install(startGraph);   // the player's segment: one free cell in a solid square
+    EXPECT_EQ(IsBlocked(-20, -20, 10), 0);
+    EXPECT_EQ(IsBlocked(100, 100, 10), 1);
+    EXPECT_EQ(IsBlockedOnSegment(startSegment, 100, 100, 10), 1);
+    EXPECT_EQ(IsBlockedOnSegment(startSegment + 1, 100, 100, 10), 0);   // the open straight
+    EXPECT_EQ(IsBlockedOnSegment(endSegment + 1, 100, 100, 10), 1);     // a guard: solid
+    EXPECT_EQ(player.segment, startSegment);
+}
+
 // A player who strays onto a record without a graph meets walls everywhere in it, so the wall
 // crash turns the vehicle back into the level.
 TEST_F(BlockedTest, SegmentWithoutAGraphIsSolid)

@@ -2,9 +2,9 @@
 // pass the player's update (the player does nothing and waits at the start), then the six
 // opponents in order. Over a thousand seeds of the game's random numbers per level, on every
 // pass each opponent keeps a target, never leaves the track's last piece and never drives
-// through a wall or a pyramid; within a bound of passes in proportion to the level's length all
-// six finish and take places 1 to 6, and the idle player at the start stays in the race,
-// untouched.
+// through a wall or a pyramid (as the game's free-space test judges a point); within a bound of
+// passes in proportion to the level's length all six finish and take places 1 to 6, and the
+// idle player at the start stays in the race, untouched.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +44,12 @@ std::array<CellMap, graphCount> cellMaps;
 
 int CellIndex(int centre) { return (centre + halfSquare - cellSize / 2) / cellSize; }
 
+// The centre of the game's cell that holds a coordinate, truncating toward zero as it does.
+int GameCellCentre(double at)
+{
+    return cellSize * (int(at + halfSquare - 1) / cellSize) - (halfSquare - cellSize / 2);
+}
+
 void BuildCellMaps()
 {
     for (int g = 0; g < graphCount; ++g) {
@@ -57,23 +63,27 @@ void BuildCellMaps()
     }
 }
 
-// What the opponent is driving through, measured against the graph of its segment: empty on
-// free ground, crossing to the next piece, or high enough over a pyramid.
+// What the opponent is driving through, judged by the game's own free-space test on the
+// opponent's segment, the one that stops the player: empty on free ground, on the sloped foot of
+// a wall beside open ground, beyond the square, or high enough over a pyramid. A shove from
+// behind can carry an opponent through its target's reach window, and it turns only once past,
+// a little way into the cell beyond; where that cell is a wall, the opponent is on the wall's
+// sloped foot, which stops half the height short of open ground. A test of whole cells would
+// call that a crossing, and so would one whose cells sit a unit off the game's (a cell with
+// centre c holds c - 19 up to c + 21).
 std::string Obstruction(const Opponent& o)
 {
     const int graph = TrackRecord(o.segment).graphIndex;
     if (graph < 0 || graph >= graphCount) return "a segment without a graph";
-    if (std::fabs(o.local.x) >= halfSquare || std::fabs(o.local.z) >= halfSquare) return "";
-    const int column = int(std::floor((o.local.x + halfSquare) / cellSize));
-    const int row = int(std::floor((o.local.z + halfSquare) / cellSize));
-    const int cell = row * cellsPerSide + column;
-    if (cellMaps[graph].lower[cell]) return "";
-    if (!cellMaps[graph].upper[cell]) return "a wall";
+    if (IsBlockedOnSegment(o.segment, o.local.x, o.local.z, o.local.y) == 0) return "";
+    const int cx = GameCellCentre(o.local.x), cz = GameCellCentre(o.local.z);
+    if (o.local.y >= lowerLevel + cellSize / 2 + 1 ||
+        !cellMaps[graph].upper[CellIndex(cz) * cellsPerSide + CellIndex(cx)]) {
+        return "a wall";
+    }
     // A pyramid 40 high under the upper level: its surface below the vehicle's centre. An
     // opponent turns toward its next target once within reach of the one on the top, so it may
     // cut across the flank and dip a little into it; deeper is driving through.
-    const double cx = column * cellSize - halfSquare + cellSize / 2;
-    const double cz = row * cellSize - halfSquare + cellSize / 2;
     const double offCentre = std::max(std::fabs(o.local.x - cx), std::fabs(o.local.z - cz));
     return o.local.y + flankCut >= 2 * (cellSize / 2 - offCentre) ? "" : "a pyramid";
 }
