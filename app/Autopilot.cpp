@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "app/Screens.h"
-#include "platform/Platform.h"
 #include "autopilot/Autopilot.h"
+#include "platform/Platform.h"
+#include "platform/Script.h"
 
 int32_t autopilotEnabled = 0;
 
@@ -28,7 +29,8 @@ bool TakesScreen()
 int ReadAutopilotSetting()
 {
     const char* setting = RunSetting("VELMORA_AUTOPILOT");
-    autopilotEnabled = setting != nullptr && std::strcmp(setting, "1") == 0 ? 1 : 0;
+    if (setting != nullptr && setting[0] != '\0') autopilotEnabled = std::strcmp(setting, "1") == 0 ? 1 : 0;
+    else autopilotEnabled = ScriptAutopilot() == 1 ? 1 : 0;
     return autopilotEnabled;
 }
 

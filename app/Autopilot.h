@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
-extern int32_t autopilotEnabled;   // 1 when VELMORA_AUTOPILOT is 1; read at start-up
+extern int32_t autopilotEnabled;   // 1 when the autopilot drives; read at start-up
 
 constexpr int autopilotScreenPause = 20;   // passes a screen shows before the autopilot's Enter
 
-// Reads VELMORA_AUTOPILOT into autopilotEnabled and returns it.
+// Reads VELMORA_AUTOPILOT (1: on; any other value: off) into autopilotEnabled and returns it.
+// Unset or empty, a replayed recording's "autopilot" line decides (off when it has none).
 int ReadAutopilotSetting();
 
 // The autopilot's pass, run before the logic step: it drives while the race runs and releases

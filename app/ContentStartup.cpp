@@ -10,6 +10,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/Platform.h"
+#include "platform/Script.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "sim/Camera.h"
@@ -17,14 +18,18 @@
 #include "sim/Player.h"
 #include "sim/Race.h"
 
+uint32_t runSeed = 0;
+
 namespace {
 
 constexpr int fatalTextCapacity = 128;
 
+// VELMORA_SEED, else the seed of a replayed recording, else the time.
 uint32_t RandomSeed()
 {
     uint32_t seed = 0;
     if (SeedSetting(&seed)) return seed;
+    if (ScriptSeed(&seed)) return seed;
     return static_cast<uint32_t>(CurrentTimeSeconds());
 }
 
@@ -43,7 +48,8 @@ void LoadContent()
     player.position = {0, 0, 0};
     SetViewConstants(screenWidth, screenHeight);
     finishedCount = 0;
-    SeedRandom(RandomSeed());
+    runSeed = RandomSeed();
+    SeedRandom(runSeed);
 
     const int failures = LoadCatalogueMeshes();
     if (failures != 0) {

@@ -3,6 +3,11 @@
 // order; and their release at shutdown.
 #pragma once
 
+#include <cstdint>
+
+// The seed the run's random numbers started from (set by LoadContent), for a recording to name.
+extern uint32_t runSeed;
+
 // Loads and sets up everything above. Ends the process through FatalError (status 1) when a
 // mesh cannot be loaded, after all were tried.
 void LoadContent();

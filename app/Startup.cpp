@@ -5,9 +5,12 @@
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
+#include "app/Recording.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Trace.h"
+#include "platform/InputRecorder.h"
+#include "platform/Script.h"
 
 namespace {
 
@@ -66,6 +69,8 @@ void StartUp(int argc, char** argv)
 {
     int arguments = argc < maxArguments ? argc : maxArguments;
     ParseOptions(arguments, argv);
+    // A replayed recording names the seed and whether the autopilot drove.
+    LoadScriptFromSetting();
     screenState = screenStartup;
     menuIndex = 0;
     chosenVehicle = 0;
@@ -92,6 +97,7 @@ void ShutDown()
     RestoreMouse();
     FreeContent();
     CloseTrace();
+    CloseInputRecording();
 }
 
 }  // namespace
@@ -101,6 +107,7 @@ int RunGame(int argc, char** argv)
     StartUp(argc, argv);
     // The trace is ours, not part of the game: it watches the passes from outside.
     if (OpenTraceFromSetting() != 0) RegisterPassEndCallback(TracePassEnd);
+    StartRecording(argc, argv);
     RunMainLoop(displayHandle);
     ShutDown();
     return 0;

@@ -1,7 +1,10 @@
-// The input-script reader (VELMORA_INPUT): text to a fixed table of events sorted by pass.
+// The input-script reader (VELMORA_INPUT): text to a table of events sorted by pass.
 #include "platform/Script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +14,37 @@
 namespace {
 
 // The loaded script: scriptEvents[0 .. scriptEventCount) sorted by pass, file order kept
-// within a pass. Written by the loaders only.
-ScriptEvent scriptEvents[maxScriptEvents];
+// within a pass. The table is allocated by the loaders to hold every line of the text they are
+// given (scriptCapacity events) and kept for the next load; written by the loaders only.
+ScriptEvent* scriptEvents = nullptr;
 int scriptEventCount = 0;
+int scriptCapacity = 0;
+
+// The lines about the run rather than an event; hasSeed 0 and autopilot -1 when absent.
+struct ScriptRun {
+    int32_t hasSeed;
+    uint32_t seed;
+    int32_t autopilot;
+};
+ScriptRun scriptRun = {0, 0, -1};
+
+// The file LoadScriptFromSetting loaded last, to know it again unchanged; path empty when the
+// table came from anywhere else.
+constexpr int maxRememberedPath = 4096;
+struct LoadedFile {
+    char path[maxRememberedPath];
+    long long inode;
+    long long size;
+    long long modifiedSeconds;
+    long long modifiedNanoseconds;
+    int32_t count;
+};
+LoadedFile settingFile = {};
 
 constexpr int maxTokensPerLine = 5;          // one more than a valid line has, to spot extras
 constexpr long long maxScriptNumber = 2147483647LL;
-constexpr size_t maxScriptFileBytes = 16u << 20;
+constexpr long long maxSeed = 4294967295LL;
+constexpr size_t firstReadBytes = 64u << 10;
 constexpr char commentMark = '#';
 
 struct KeyName {
@@ -42,7 +69,7 @@ bool SameIgnoringCase(const char* a, const char* b)
 }
 
 // Parses a whole token as a decimal integer in [low, high].
-bool ParseNumber(const char* token, long long low, long long high, int32_t* value)
+bool ParseWide(const char* token, long long low, long long high, long long* value)
 {
     const char* p = token;
     bool negative = *p == '-';
@@ -52,10 +79,18 @@ bool ParseNumber(const char* token, long long low, long long high, int32_t* valu
     for (; *p != '\0'; ++p) {
         if (*p < '0' || *p > '9') return false;
         magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > maxScriptNumber + 1) return false;
+        if (magnitude > maxSeed + 1) return false;
     }
     long long number = negative ? -magnitude : magnitude;
     if (number < low || number > high) return false;
+    *value = number;
+    return true;
+}
+
+bool ParseNumber(const char* token, long long low, long long high, int32_t* value)
+{
+    long long number = 0;
+    if (!ParseWide(token, low, high, &number)) return false;
     *value = static_cast<int32_t>(number);
     return true;
 }
@@ -119,26 +154,99 @@ const char* ParseEvent(char* tokens[], int count, ScriptEvent* event)
     return nullptr;
 }
 
+// A "seed N" or "autopilot 0|1" line. Returns null on success (or when the line is not one of
+// them: *isRunLine 0), else the reason.
+const char* ParseRunLine(char* tokens[], int count, int* isRunLine)
+{
+    bool seed = SameIgnoringCase(tokens[0], "seed");
+    bool autopilot = SameIgnoringCase(tokens[0], "autopilot");
+    *isRunLine = seed || autopilot ? 1 : 0;
+    if (!*isRunLine) return nullptr;
+    long long value = 0;
+    if (seed) {
+        if (count != 2 || !ParseWide(tokens[1], 0, maxSeed, &value)) return "seed takes a number 0..4294967295";
+        if (scriptRun.hasSeed) return "a second seed";
+        scriptRun.hasSeed = 1;
+        scriptRun.seed = static_cast<uint32_t>(value);
+        return nullptr;
+    }
+    if (count != 2 || !ParseWide(tokens[1], 0, 1, &value)) return "autopilot takes 0 or 1";
+    if (scriptRun.autopilot >= 0) return "a second autopilot line";
+    scriptRun.autopilot = static_cast<int32_t>(value);
+    return nullptr;
+}
+
 // Handles one line (number lineNumber, at most maxScriptLineLength characters, modified in
-// place). Returns false once the table is full and the line held an event.
-bool AddLine(char* line, int lineNumber, const char* sourceName)
+// place). The table has room for every line of the text.
+void AddLine(char* line, int lineNumber, const char* sourceName)
 {
     char* tokens[maxTokensPerLine];
     int count = SplitLine(line, tokens);
-    if (count == 0) return true;
+    if (count == 0) return;
     ScriptEvent event;
-    const char* reason = count > maxTokensPerLine ? "too many arguments" : ParseEvent(tokens, count, &event);
+    int isRunLine = 0;
+    const char* reason = count > maxTokensPerLine ? "too many arguments" : ParseRunLine(tokens, count, &isRunLine);
+    if (reason == nullptr && !isRunLine) reason = ParseEvent(tokens, count, &event);
     if (reason != nullptr) {
         std::fprintf(stderr, "%s:%d: %s; line skipped\n", sourceName, lineNumber, reason);
-        return true;
+        return;
     }
-    if (scriptEventCount == maxScriptEvents) {
-        std::fprintf(stderr, "%s:%d: more than %d events; this line and the rest are dropped\n",
-                     sourceName, lineNumber, maxScriptEvents);
+    if (!isRunLine) scriptEvents[scriptEventCount++] = event;
+}
+
+// Makes room for events events. Returns false (the table then holds nothing) when the memory
+// cannot hold them.
+bool ReserveEvents(long long events, const char* sourceName)
+{
+    if (events <= scriptCapacity) return true;
+    std::free(scriptEvents);
+    scriptEvents = nullptr;
+    scriptCapacity = 0;
+    if (events <= INT_MAX) scriptEvents = static_cast<ScriptEvent*>(std::malloc(static_cast<size_t>(events) * sizeof(ScriptEvent)));
+    if (scriptEvents == nullptr) {
+        std::fprintf(stderr, "%s: not enough memory for %lld lines of input; no input loaded\n", sourceName, events);
         return false;
     }
-    scriptEvents[scriptEventCount++] = event;
+    scriptCapacity = static_cast<int>(events);
     return true;
+}
+
+// Reads the whole of file into a block from malloc; *length is its size. Null (with a message)
+// when it cannot be read or is longer than the reader takes.
+char* ReadWholeFile(std::FILE* file, const char* path, int* length)
+{
+    size_t capacity = firstReadBytes;
+    size_t used = 0;
+    char* text = static_cast<char*>(std::malloc(capacity));
+    while (text != nullptr) {
+        used += std::fread(text + used, 1, capacity - used, file);
+        if (used < capacity || std::ferror(file) != 0) break;
+        if (capacity > static_cast<size_t>(INT_MAX) / 2) {
+            std::fprintf(stderr, "input script %s: longer than %d bytes; not loaded\n", path, INT_MAX);
+            std::free(text);
+            return nullptr;
+        }
+        capacity *= 2;
+        char* larger = static_cast<char*>(std::realloc(text, capacity));
+        if (larger == nullptr) std::free(text);
+        text = larger;
+    }
+    if (text == nullptr || std::ferror(file) != 0) {
+        std::fprintf(stderr, "input script %s: cannot read file\n", path);
+        std::free(text);
+        return nullptr;
+    }
+    *length = static_cast<int>(used);
+    return text;
+}
+
+bool SameFileAsLoaded(const char* path, const struct stat& status)
+{
+    return settingFile.path[0] != '\0' && std::strcmp(settingFile.path, path) == 0 &&
+           settingFile.inode == static_cast<long long>(status.st_ino) &&
+           settingFile.size == static_cast<long long>(status.st_size) &&
+           settingFile.modifiedSeconds == static_cast<long long>(status.st_mtim.tv_sec) &&
+           settingFile.modifiedNanoseconds == static_cast<long long>(status.st_mtim.tv_nsec);
 }
 
 }  // namespace
@@ -152,21 +260,48 @@ int ScriptKeyCode(const char* name)
     return -1;
 }
 
-void ClearScript() { scriptEventCount = 0; }
+const char* ScriptKeyName(int scanCode)
+{
+    for (const KeyName& key : keyNames) {
+        if (key.scanCode == scanCode) return key.name;
+    }
+    return nullptr;
+}
+
+void ClearScript()
+{
+    scriptEventCount = 0;
+    scriptRun = ScriptRun{0, 0, -1};
+    settingFile.path[0] = '\0';
+}
+
+int ScriptSeed(uint32_t* seed)
+{
+    if (!scriptRun.hasSeed) return 0;
+    *seed = scriptRun.seed;
+    return 1;
+}
+
+int ScriptAutopilot() { return scriptRun.autopilot; }
 
 int LoadScriptFromMemory(const char* text, int length, const char* sourceName)
 {
     ClearScript();
     if (sourceName == nullptr) sourceName = "input script";
+    if (text == nullptr || length < 0) {
+        text = "";
+        length = 0;
+    }
+    long long lines = 1 + std::count(text, text + length, '\n');
+    if (!ReserveEvents(lines, sourceName)) return -1;
     char line[maxScriptLineLength + 1];
     int lineNumber = 0;
     int position = 0;
-    while (text != nullptr && position < length) {
+    while (position < length) {
         ++lineNumber;
         int end = position;
         while (end < length && text[end] != '\n') ++end;
         int lineLength = end - position;
-        bool keepGoing = true;
         if (lineLength > maxScriptLineLength) {
             std::fprintf(stderr, "%s:%d: line longer than %d characters; line skipped\n",
                          sourceName, lineNumber, maxScriptLineLength);
@@ -175,9 +310,8 @@ int LoadScriptFromMemory(const char* text, int length, const char* sourceName)
         } else {
             std::memcpy(line, text + position, lineLength);
             line[lineLength] = '\0';
-            keepGoing = AddLine(line, lineNumber, sourceName);
+            AddLine(line, lineNumber, sourceName);
         }
-        if (!keepGoing) break;
         position = end + 1;
     }
     std::stable_sort(scriptEvents, scriptEvents + scriptEventCount,
@@ -193,18 +327,10 @@ int LoadScript(const char* path)
         std::fprintf(stderr, "input script %s: cannot open file\n", path != nullptr ? path : "(none)");
         return -1;
     }
-    char* text = static_cast<char*>(std::malloc(maxScriptFileBytes));
-    size_t length = text != nullptr ? std::fread(text, 1, maxScriptFileBytes, file) : 0;
-    bool tooLong = length == maxScriptFileBytes && std::fgetc(file) != EOF;
-    bool failed = text == nullptr || std::ferror(file) != 0;
+    int length = 0;
+    char* text = ReadWholeFile(file, path, &length);
     std::fclose(file);
-    int count = -1;
-    if (failed) {
-        std::fprintf(stderr, "input script %s: cannot read file\n", path);
-    } else {
-        if (tooLong) std::fprintf(stderr, "input script %s: longer than %zu bytes; the rest is ignored\n", path, maxScriptFileBytes);
-        count = LoadScriptFromMemory(text, static_cast<int>(length), path);
-    }
+    int count = text != nullptr ? LoadScriptFromMemory(text, length, path) : -1;
     std::free(text);
     return count;
 }
@@ -213,7 +339,19 @@ int LoadScriptFromSetting()
 {
     const char* path = RunSetting("VELMORA_INPUT");
     if (path == nullptr || path[0] == '\0') return 0;
-    return LoadScript(path);
+    struct stat status = {};
+    bool known = ::stat(path, &status) == 0;
+    if (known && SameFileAsLoaded(path, status)) return settingFile.count;
+    int count = LoadScript(path);
+    if (count >= 0 && known && std::strlen(path) < sizeof settingFile.path) {
+        std::strcpy(settingFile.path, path);
+        settingFile.inode = static_cast<long long>(status.st_ino);
+        settingFile.size = static_cast<long long>(status.st_size);
+        settingFile.modifiedSeconds = static_cast<long long>(status.st_mtim.tv_sec);
+        settingFile.modifiedNanoseconds = static_cast<long long>(status.st_mtim.tv_nsec);
+        settingFile.count = count;
+    }
+    return count;
 }
 
 const ScriptEvent* ScriptPassEvents(int32_t pass, int* count)

@@ -3,3 +3,4 @@
 velmora_game_run_test(AppScreenFlow app screen_flow 120)
 velmora_game_run_test(AppStartupFrames app startup_frames 120)
 velmora_game_run_test(AppInformationOptions app information 120)
+velmora_game_run_test(AppRecordReplay app record_replay 120)

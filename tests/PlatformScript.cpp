@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,17 +122,70 @@ TEST(Script, EventsComeOutByPassInFileOrderWhateverTheLineOrder)
     EXPECT_EQ(count, 1);
 }
 
-TEST(Script, FullTableKeepsTheFirstEventsAndSaysWhereItStopped)
+// A recording of a long race is held whole: nothing is dropped at any size.
+TEST(Script, LongRecordingIsHeldWhole)
 {
-    std::string text;
-    for (int i = 0; i < maxScriptEvents + 10; ++i) text += std::to_string(i) + " down Esc\n";
+    constexpr int passes = 100000;
+    std::string text = "seed 7\nautopilot 0\n";
+    for (int i = 0; i < passes; ++i) text += std::to_string(i) + " mouse 1 -1\n" + std::to_string(i) + " down Up\n";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadScriptFromMemory(text.data(), static_cast<int>(text.size()), "big"), maxScriptEvents);
+    EXPECT_EQ(LoadScriptFromMemory(text.data(), static_cast<int>(text.size()), "long"), 2 * passes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ScriptEvent last[2];
+    ASSERT_EQ(ScriptEventsForPass(passes - 1, last, 2), 2);
+    EXPECT_EQ(last[0].kind, scriptMouse);
+    EXPECT_EQ(last[1].a, scanUp);
+}
+
+struct RunLinesCase {
+    const char* text;
+    int32_t hasSeed;
+    uint32_t seed;
+    int32_t autopilot;
+    const char* fault;           // the start of the message about line 2, or null for none
+};
+
+void PrintTo(const RunLinesCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ScriptRunLines : public testing::TestWithParam<RunLinesCase> {};
+
+// The seed and autopilot lines of a recording, wherever they stand; faulty ones are reported
+// like any bad line and leave the run as if they were absent.
+TEST_P(ScriptRunLines, DescribeTheRun)
+{
+    const RunLinesCase& c = GetParam();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadScriptFromMemory(c.text, static_cast<int>(std::strlen(c.text)), "rec"), 1);
     std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("big:" + std::to_string(maxScriptEvents + 1) + ":"), std::string::npos) << message;
-    ScriptEvent last;
-    EXPECT_EQ(ScriptEventsForPass(maxScriptEvents - 1, &last, 1), 1);
-    EXPECT_EQ(ScriptEventsForPass(maxScriptEvents, &last, 1), 0);
+    if (c.fault == nullptr) EXPECT_EQ(message, "");
+    else EXPECT_EQ(message.rfind(std::string("rec:2: ") + c.fault, 0), 0u) << message;
+    uint32_t seed = 12345;
+    EXPECT_EQ(ScriptSeed(&seed), c.hasSeed);
+    EXPECT_EQ(seed, c.hasSeed ? c.seed : 12345u);
+    EXPECT_EQ(ScriptAutopilot(), c.autopilot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptRunLines,
+    testing::Values(RunLinesCase{"seed 42\nautopilot 1\n0 down Enter\n", 1, 42, 1, nullptr},
+                    RunLinesCase{"0 down Enter\nSEED 4294967295 # last\nAutopilot 0\n", 1, 4294967295u, 0, nullptr},
+                    RunLinesCase{"0 down Enter\n", 0, 0, -1, nullptr},
+                    RunLinesCase{"seed 0\nseed 5\n0 close\n", 1, 0, -1, "a second seed"},
+                    RunLinesCase{"autopilot 1\nautopilot 0\n0 close\n", 0, 0, 1, "a second autopilot"},
+                    RunLinesCase{"0 close\nseed 4294967296\n", 0, 0, -1, "seed takes"},
+                    RunLinesCase{"0 close\nseed -1\n", 0, 0, -1, "seed takes"},
+                    RunLinesCase{"0 close\nseed\n", 0, 0, -1, "seed takes"},
+                    RunLinesCase{"0 close\nautopilot 2\n", 0, 0, -1, "autopilot takes"},
+                    RunLinesCase{"0 close\nautopilot 1 0\n", 0, 0, -1, "autopilot takes"}));
+
+TEST(Script, ClearingForgetsTheRun)
+{
+    const char text[] = "seed 9\nautopilot 1\n";
+    EXPECT_EQ(LoadScriptFromMemory(text, sizeof text - 1, "s"), 0);
+    ClearScript();
+    uint32_t seed = 0;
+    EXPECT_EQ(ScriptSeed(&seed), 0);
+    EXPECT_EQ(ScriptAutopilot(), -1);
 }
 
 TEST(Script, OverlongAndNulLinesAreSkipped)
@@ -164,9 +218,28 @@ TEST(Script, FilesAndTheSetting)
     ClearScript();
     EXPECT_EQ(LoadScriptFromSetting(), 2);
     EXPECT_EQ(ScriptEventCount(), 2);
+    // Asked again for the same unchanged file (start-up, then the main loop), the loaded table
+    // stands and a fault in it is told once; a changed file is read anew.
+    f = std::fopen(path.c_str(), "a");
+    ASSERT_NE(f, nullptr);
+    std::fputs("2 jump\n", f);
+    std::fclose(f);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadScriptFromSetting(), 2);
+    EXPECT_EQ(LoadScriptFromSetting(), 2);
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(":3:"), std::string::npos) << told;
+    EXPECT_EQ(told.find(":3:"), told.rfind(":3:")) << told;
+    f = std::fopen(path.c_str(), "a");
+    ASSERT_NE(f, nullptr);
+    std::fputs("2 close\n", f);
+    std::fclose(f);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadScriptFromSetting(), 3);
+    testing::internal::GetCapturedStderr();
     ::unsetenv("VELMORA_INPUT");
     EXPECT_EQ(LoadScriptFromSetting(), 0);
-    EXPECT_EQ(ScriptEventCount(), 2);              // unset leaves a loaded script alone
+    EXPECT_EQ(ScriptEventCount(), 3);              // unset leaves a loaded script alone
     std::filesystem::remove(path);
 
     testing::internal::CaptureStderr();

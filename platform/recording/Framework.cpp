@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/InputRecorder.h"
 #include "platform/Pictures.h"
 #include "platform/Script.h"
 #include "platform/recording/RecordingState.h"
@@ -41,7 +42,9 @@ void HandleCloseRequest()
 {
     bool ends = recordedVideo.hasMode && recordedVideo.windowed;
     RecordCall(recordedCloseRequest, nullptr, ends ? 1 : 0);
-    if (ends) recordedLoop.quitRequested = 1;
+    if (!ends) return;
+    RecordCloseRequest();
+    recordedLoop.quitRequested = 1;
 }
 
 void DeliverScriptedEvents(int32_t pass)
@@ -64,8 +67,10 @@ void DeliverScriptedEvents(int32_t pass)
 void RunPass()
 {
     int32_t pass = recordedLoop.pass;
+    BeginPollRecording(&recordedCallbacks, pass);
     DeliverScriptedEvents(pass);
     DeliverQueuedKeys();
+    EndPollRecording(&recordedCallbacks);
     DeliverVirtualPresses();
     if (recordedCallbacks.logic != nullptr) recordedCallbacks.logic();
     if (recordedLoop.active && recordedCallbacks.draw != nullptr) recordedCallbacks.draw();

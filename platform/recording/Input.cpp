@@ -2,6 +2,7 @@
 // the virtual cursor and the mouse parameters (kept here; nothing on the machine changes).
 #include <cstring>
 
+#include "platform/InputRecorder.h"
 #include "platform/recording/RecordingState.h"
 
 namespace {
@@ -112,6 +113,8 @@ int IsKeyDown(int scanCode)
 {
     return ValidScanCode(scanCode) ? keyDown[scanCode] | virtualKeyDown[scanCode] : 0;
 }
+
+int IsPlayerKeyDown(int scanCode) { return ValidScanCode(scanCode) ? keyDown[scanCode] : 0; }
 
 void SetVirtualKey(int scanCode, int down)
 {

@@ -1,6 +1,7 @@
 // The event poll of each pass: SDL's queued events, then the scripted events of the pass
-// (VELMORA_INPUT), then the key presses of a program driving the game (PressVirtualKey), each
-// handed to the callback registered for its kind.
+// (VELMORA_INPUT), each handed to the callback registered for its kind. The key presses of a
+// program driving the game (PressVirtualKey) follow the poll (MainLoop.cpp).
+#include "platform/InputRecorder.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlState.h"
 
@@ -120,7 +121,6 @@ void PollEvents(int32_t pass)
     int count = 0;
     const ScriptEvent* scripted = ScriptPassEvents(pass, &count);
     for (int i = 0; i < count; ++i) DeliverScriptEvent(scripted[i]);
-    DeliverVirtualPresses();
 }
 
 // A close request ends the loop after the current pass once the player confirms it; in full
@@ -129,7 +129,10 @@ void PollEvents(int32_t pass)
 void HandleCloseRequest()
 {
     if (!videoState.hasMode || !videoState.windowed) return;
-    if (!askBeforeClosing || ConfirmExit()) RequestQuit();
+    if (!askBeforeClosing || ConfirmExit()) {
+        RecordCloseRequest();
+        RequestQuit();
+    }
 }
 
 void SetCloseQuestion(int ask) { askBeforeClosing = ask != 0 ? 1 : 0; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/InputRecorder.h"
 #include "platform/sdl/SdlState.h"
 
 namespace {
@@ -202,3 +203,5 @@ void DeliverVirtualPresses()
     virtualPressCount = 0;
     for (int i = 0; i < count; ++i) DeliverKeyDownEvent(pending[i], 0);
 }
+
+int IsPlayerKeyDown(int scanCode) { return ValidScanCode(scanCode) ? keyDownTable[scanCode] : 0; }

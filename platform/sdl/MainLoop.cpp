@@ -1,7 +1,8 @@
 // The main loop: one pass is one frame of the game.
 //
-// Each pass: hand every queued event (and the scripted events of the pass) to its callback;
-// call the logic callback; while active, call the draw callback; then the pass-end callback.
+// Each pass: hand every queued event (and the scripted events of the pass) to its callback,
+// and then the key presses of a program driving the game (recorded with VELMORA_RECORD in
+// between: platform/InputRecorder.h); call the logic callback; while active, call the draw callback; then the pass-end callback.
 // A quit request ends the loop when the current pass is done.
 //
 // Run settings, read at the start of each run of the loop:
@@ -13,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/Errors.h"
+#include "platform/InputRecorder.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlState.h"
 
@@ -36,7 +38,10 @@ void BeginRun()
 
 void RunPass()
 {
+    BeginPollRecording(&callbacks, mainLoop.pass);
     PollEvents(mainLoop.pass);
+    EndPollRecording(&callbacks);
+    DeliverVirtualPresses();
     if (callbacks.logic != nullptr) callbacks.logic();
     if (mainLoop.active && callbacks.draw != nullptr) callbacks.draw();
     if (callbacks.passEnd != nullptr) callbacks.passEnd(mainLoop.pass);
