@@ -89,7 +89,10 @@ int FormatTraceLine(int32_t pass, char* out, int size)
             static_cast<int>(opponent.segment), static_cast<int>(opponent.place),
             FormatNumber(opponent.health, health)));
     }
-    if (fits) fits = Advance(size, &length, std::snprintf(out + length, size - length, "]}\n"));
+    if (fits) {
+        fits = Advance(size, &length, std::snprintf(out + length, size - length, "],\"draws\":%d}\n",
+                                                    static_cast<int>(PassPresentCount())));
+    }
     if (!fits) {
         out[0] = '\0';
         return 0;

@@ -2,7 +2,8 @@
 // checks of whole runs. Off unless VELMORA_TRACE names a file. Fields, in this order: pass,
 // state (the ScreenState number), menuIndex, levelNumber, movieActive, screenBits; the
 // player's vehicle, segment, originSegment, x, y, z (its position as stored), speed, health;
-// opponents: six objects with segment, place and health. A number that is not finite is null.
+// opponents: six objects with segment, place and health; draws, the frames presented during the
+// pass (more than one when drawing between passes). A number that is not finite is null.
 #pragma once
 
 #include <cstdint>

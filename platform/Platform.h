@@ -240,6 +240,18 @@ void RealizePalette(Display* display, int count, int first, int waitRetrace);
 // to the configured rate (VELMORA_FPS, default 30; unpaced on the dummy video driver).
 void FlipPages(Display* display, int wait);
 
+// Drawing between passes. A game whose draw callback only draws (the game's step runs in the
+// logic callback) and blends its view between its last two steps by FrameBlend says so with
+// SetDrawBetweenPasses(1) before the main loop runs. The platform then calls the draw callback
+// at every refresh of the display within a pass, where the refresh is above the pass rate and
+// VELMORA_INTERPOLATE is not 0; FlipPages presents without waiting for the pass's deadline.
+void SetDrawBetweenPasses(int on);
+// How far into the pass the frame being drawn falls: 0 (the pass's start: show the step before
+// the latest) to below 1; 1 whenever one frame is drawn per pass (show the latest step).
+float FrameBlend();
+// The frames presented so far in the current pass (FlipPages calls); the trace's "draws".
+int32_t PassPresentCount();
+
 // Bracket every direct pixel write into the surface's memory.
 void BeginDirectAccess(DrawingSurface* surface);
 void EndDirectAccess(DrawingSurface* surface);

@@ -63,7 +63,7 @@ const char* const expectedLine =
     "\"health\":87.75,\"opponents\":[{\"segment\":10,\"place\":0,\"health\":100},"
     "{\"segment\":11,\"place\":1,\"health\":99},{\"segment\":12,\"place\":2,\"health\":98},"
     "{\"segment\":13,\"place\":3,\"health\":97},{\"segment\":14,\"place\":4,\"health\":96},"
-    "{\"segment\":15,\"place\":5,\"health\":95}]}\n";
+    "{\"segment\":15,\"place\":5,\"health\":95}],\"draws\":0}\n";
 
 TEST_F(Trace, LineHoldsTheScreenThePlayerAndSixOpponents)
 {

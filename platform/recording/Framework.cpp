@@ -24,6 +24,9 @@ RecordedLoop recordedLoop{0, 0, 1, 0};
 
 namespace {
 
+// The flip count when the current pass began: the pass's presents are the flips since.
+int flipsBeforePass = 0;
+
 constexpr int32_t maxFramesSetting = 2147483647;
 constexpr int32_t noPassLimit = -1;
 
@@ -67,6 +70,7 @@ void DeliverScriptedEvents(int32_t pass)
 void RunPass()
 {
     int32_t pass = recordedLoop.pass;
+    flipsBeforePass = recordedFlipCount;
     BeginPollRecording(&recordedCallbacks, pass);
     DeliverScriptedEvents(pass);
     DeliverQueuedKeys();
@@ -184,6 +188,11 @@ void RequestQuit()
     recordedLoop.quitRequested = 1;
 }
 
+// Here one frame is drawn per pass, always showing the latest step.
+void SetDrawBetweenPasses(int on) { (void)on; }
+float FrameBlend() { return 1.0f; }
+int32_t PassPresentCount() { return recordedFlipCount > flipsBeforePass ? recordedFlipCount - flipsBeforePass : 0; }
+
 // No question is ever shown here: a close request in a window ends the loop either way.
 void SetCloseQuestion(int ask) { (void)ask; }
 
@@ -200,6 +209,7 @@ void ResetRecordingPlatform()
     recordingDisplay = Display{};
     recordedCallbacks = RecordedCallbacks{};
     recordedLoop = RecordedLoop{0, 0, 1, 0};
+    flipsBeforePass = 0;
     pictureLoadObserver = nullptr;
     ClearScript();
     SetLastError(platformOk);

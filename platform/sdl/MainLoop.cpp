@@ -8,7 +8,8 @@
 // Run settings, read at the start of each run of the loop:
 //   VELMORA_INPUT=FILE         scripted input (platform/Script.h)
 //   VELMORA_FRAMES=N           a quit request after pass N - 1, so N passes run (0: none)
-//   VELMORA_FPS, VELMORA_CAPTURE, VELMORA_CAPTURE_EVERY: see Pacing.cpp and Capture.cpp
+//   VELMORA_FPS, VELMORA_REFRESH, VELMORA_INTERPOLATE: see Pacing.cpp
+//   VELMORA_CAPTURE, VELMORA_CAPTURE_EVERY: see Capture.cpp
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +39,13 @@ void BeginRun()
 
 void RunPass()
 {
+    BeginPassPacing();
     BeginPollRecording(&callbacks, mainLoop.pass);
     PollEvents(mainLoop.pass);
     EndPollRecording(&callbacks);
     DeliverVirtualPresses();
     if (callbacks.logic != nullptr) callbacks.logic();
-    if (mainLoop.active && callbacks.draw != nullptr) callbacks.draw();
+    if (mainLoop.active && callbacks.draw != nullptr) DrawPassFrames(callbacks.draw);
     if (callbacks.passEnd != nullptr) callbacks.passEnd(mainLoop.pass);
     if (mainLoop.passLimit != noPassLimit && mainLoop.pass >= mainLoop.passLimit - 1) RequestQuit();
 }

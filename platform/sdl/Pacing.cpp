@@ -1,30 +1,67 @@
-// Pacing of the page flips (see Pacing.h). VELMORA_FPS sets the passes per second (default
-// 30, 0 unpaced). Runs on SDL's dummy video driver are always unpaced: nobody watches them.
+// Pacing of the passes and of the frames between them (see Pacing.h). VELMORA_FPS sets the
+// passes per second (default 30, 0 unpaced), VELMORA_REFRESH the frames per second where the
+// display reports no refresh rate, VELMORA_INTERPOLATE=0 keeps one frame per pass. Runs on SDL's
+// dummy video driver are unpaced, as nobody watches them, unless VELMORA_REFRESH is set: then
+// they are paced and draw between passes as a display of that rate would.
+#include <chrono>
+#include <thread>
+
 #include "platform/sdl/SdlState.h"
 
 namespace {
 
-// Sleeps shorter than this are left to a spin on the counter: the system's sleep may overshoot
-// by about a millisecond.
-constexpr uint64_t spinMilliseconds = 2;
-constexpr uint64_t millisecondsPerSecond = 1000;
+// The system's sleep may wake this long after the time asked for (a timer's slack and the
+// scheduler's latency, typically 50 to 100 microseconds): the waiting sleeps until this much
+// before the deadline and spins on the counter for the rest.
+constexpr uint64_t spinMicroseconds = 250;
+constexpr uint64_t microsecondsPerSecond = 1000000;
+constexpr uint64_t nanosecondsPerSecond = 1000000000;
 
-// The pace of the current run of the main loop. Written by BeginPacing and PaceFrame.
+// The pace of the current run of the main loop. Written by BeginPacing and PaceFrame, or by
+// BeginPassPacing when drawing between passes.
 PaceClock paceClock = {0, 0};
 
-void WaitUntil(uint64_t target)
+// Drawing between passes: the refresh ticks, and where the current pass stands. Written by
+// BeginPacing, BeginPassPacing, DrawPassFrames and CountPresent.
+struct BetweenPasses {
+    int32_t drawCallbackBlends;   // SetDrawBetweenPasses: the game draws blended views
+    int32_t on;                   // this run draws between passes
+    FrameClock frames;
+    uint64_t passStart;           // the tick the current pass began
+    float blend;                  // FrameBlend: 1 whenever one frame is drawn per pass
+    int32_t presents;             // frames presented in the current pass
+};
+BetweenPasses between = {0, 0, {0, 0}, 0, 1.0f, 0};
+
+// The refresh rate of the display the window is on, in Hz; 0 when it reports none.
+int32_t DisplayRefreshRate()
 {
-    uint64_t ticksPerMillisecond = SDL_GetPerformanceFrequency() / millisecondsPerSecond;
-    if (ticksPerMillisecond == 0) ticksPerMillisecond = 1;
-    for (;;) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= target) return;
-        uint64_t remaining = (target - now) / ticksPerMillisecond;
-        if (remaining >= spinMilliseconds) SDL_Delay(static_cast<uint32_t>(remaining - 1));
-    }
+    if (videoState.window == nullptr || videoState.dummyDriver) return 0;
+    SDL_DisplayMode mode = {};
+    int index = SDL_GetWindowDisplayIndex(videoState.window);
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+void SleepTicks(uint64_t ticks, uint64_t frequency)
+{
+    uint64_t seconds = ticks / frequency;
+    uint64_t nanoseconds = (ticks % frequency) * nanosecondsPerSecond / frequency;
+    std::this_thread::sleep_for(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds));
 }
 
 }  // namespace
+
+void WaitUntilTick(uint64_t target)
+{
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t spinTicks = frequency / microsecondsPerSecond * spinMicroseconds;
+    for (;;) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= target) return;
+        if (target - now > spinTicks) SleepTicks(target - now - spinTicks, frequency);
+    }
+}
 
 uint64_t NextPaceTarget(PaceClock* clock, uint64_t now)
 {
@@ -39,16 +76,77 @@ uint64_t NextPaceTarget(PaceClock* clock, uint64_t now)
     return target;
 }
 
+uint64_t NextFrameTick(FrameClock* clock, uint64_t now, uint64_t passDeadline)
+{
+    if (clock->next < now) clock->next = now;
+    if (clock->next >= passDeadline) return 0;
+    uint64_t tick = clock->next;
+    clock->next += clock->period;
+    return tick;
+}
+
+float BlendAt(uint64_t tick, uint64_t passStart, uint64_t passPeriod)
+{
+    if (passPeriod == 0 || tick <= passStart) return 0.0f;
+    if (tick - passStart >= passPeriod) return 1.0f;
+    return static_cast<float>(static_cast<double>(tick - passStart) / static_cast<double>(passPeriod));
+}
+
 void BeginPacing()
 {
     int32_t rate = ReadIntegerSetting("VELMORA_FPS", defaultPassesPerSecond, 0, maxPassesPerSecond);
-    if (videoState.dummyDriver) rate = 0;
-    paceClock.period = rate > 0 ? SDL_GetPerformanceFrequency() / static_cast<uint64_t>(rate) : 0;
+    int32_t refresh = ReadIntegerSetting("VELMORA_REFRESH", 0, 0, maxRefreshRate);
+    if (videoState.dummyDriver && refresh == 0) rate = 0;
+    if (refresh == 0) refresh = DisplayRefreshRate();
+    const char* interpolate = RunSetting("VELMORA_INTERPOLATE");
+    bool wanted = interpolate == nullptr || interpolate[0] == '\0' || SDL_strcmp(interpolate, "0") != 0;
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    paceClock.period = rate > 0 ? frequency / static_cast<uint64_t>(rate) : 0;
     paceClock.deadline = 0;
+    between.on = between.drawCallbackBlends && wanted && rate > 0 && refresh > rate ? 1 : 0;
+    between.frames = FrameClock{between.on ? frequency / static_cast<uint64_t>(refresh) : 0, 0};
+    between.blend = 1.0f;
 }
 
 void PaceFrame()
 {
     uint64_t target = NextPaceTarget(&paceClock, SDL_GetPerformanceCounter());
-    WaitUntil(target);
+    WaitUntilTick(target);
 }
+
+int DrawingBetweenPasses() { return between.on; }
+
+void BeginPassPacing()
+{
+    between.presents = 0;
+    between.blend = 1.0f;
+    if (!between.on) return;
+    uint64_t target = NextPaceTarget(&paceClock, SDL_GetPerformanceCounter());
+    WaitUntilTick(target);
+    between.passStart = target;
+}
+
+void DrawPassFrames(DrawCallback draw)
+{
+    if (!between.on) {
+        draw();
+        return;
+    }
+    for (;;) {
+        uint64_t tick = NextFrameTick(&between.frames, SDL_GetPerformanceCounter(), paceClock.deadline);
+        if (tick == 0) break;
+        WaitUntilTick(tick);
+        between.blend = BlendAt(tick, between.passStart, paceClock.period);
+        draw();
+        if (mainLoop.quitRequested || !mainLoop.active) break;
+    }
+    between.blend = 1.0f;
+}
+
+void CountPresent() { ++between.presents; }
+
+int32_t PassPresentCount() { return between.presents; }
+
+float FrameBlend() { return between.blend; }
+
+void SetDrawBetweenPasses(int on) { between.drawCallbackBlends = on != 0 ? 1 : 0; }

@@ -108,9 +108,11 @@ void PresentFrame()
     SDL_RenderPresent(videoState.renderer);
 }
 
-// The pass waits for its deadline first and then shows its page, so pages appear at an even
-// pace however long the drawing took. wait (for the retrace) is advisory and not used: the
-// pace is ours, the same on any refresh rate.
+// Drawing one frame per pass, the pass waits for its deadline first and then shows its page,
+// so pages appear at an even pace however long the drawing took. Drawing between passes, the
+// main loop has waited for the frame's refresh tick already. wait (for the retrace) is advisory
+// and not used: the pace is ours, the same on any refresh rate. Between passes, a capture takes
+// the first frame of each pass.
 void FlipPages(Display* display, int wait)
 {
     (void)wait;
@@ -118,9 +120,10 @@ void FlipPages(Display* display, int wait)
         SetLastError(platformErrorNoSurface);
         return;
     }
-    PaceFrame();
+    if (!DrawingBetweenPasses()) PaceFrame();
     PresentFrame();
-    CaptureFrame(mainLoop.pass);
+    CountPresent();
+    if (!DrawingBetweenPasses() || PassPresentCount() == 1) CaptureFrame(mainLoop.pass);
     NoteFrameHash(mainLoop.pass, &backSurface, displayPalette);
 }
 

@@ -123,9 +123,16 @@ void PresentFrame();
 void BeginCaptures();
 void CaptureFrame(int32_t pass);
 
-// Pacing.cpp: VELMORA_FPS, read at the start of each main loop run.
+// Pacing.cpp: VELMORA_FPS, VELMORA_REFRESH and VELMORA_INTERPOLATE, read at the start of each
+// main loop run. PaceFrame holds a flip to the pass's deadline when one frame is drawn per
+// pass; when drawing between passes, BeginPassPacing waits for the deadline instead and
+// DrawPassFrames calls draw at each refresh tick of the pass. Every present is counted.
 void BeginPacing();
 void PaceFrame();
+int DrawingBetweenPasses();
+void BeginPassPacing();
+void DrawPassFrames(DrawCallback draw);
+void CountPresent();
 
 // MainLoop.cpp: an integer run setting within [low, high]. Unset or empty gives fallback; a
 // malformed or out-of-range value is reported on stderr and gives fallback too.

@@ -49,4 +49,58 @@ TEST(SdlPacing, UnpacedNeverWaits)
     EXPECT_EQ(NextPaceTarget(&clock, 11), 11u);
 }
 
+// The frames of one pass fall on the refresh clock and stop before the pass's deadline; a
+// clock that fell behind starts again at the present instead of drawing the frames it missed.
+TEST(SdlPacing, FramesFallOnRefreshTicksWithinThePass)
+{
+    struct Step {
+        uint64_t now;
+        uint64_t deadline;
+        uint64_t tick;         // 0: no more frames in this pass
+        const char* what;
+    };
+    const Step steps[] = {
+        {700, 1000, 700, "first frame: at once"},
+        {705, 1000, 800, "next one refresh later"},
+        {850, 1000, 900, "third"},
+        {905, 1000, 0, "the fourth would fall on the deadline"},
+        {1001, 1300, 1001, "next pass: the clock is behind and starts afresh"},
+        {1010, 1300, 1101, "then on its new cadence"},
+    };
+    FrameClock clock = {100, 0};
+    for (const Step& step : steps) EXPECT_EQ(NextFrameTick(&clock, step.now, step.deadline), step.tick) << step.what;
+}
+
+// With a refresh that does not divide the pass (144 Hz against 30 passes a second: 4.8 frames a
+// pass) passes draw 4 or 5 frames, and over many passes the frames keep the refresh rate.
+TEST(SdlPacing, UnevenRefreshKeepsItsRateOverManyPasses)
+{
+    const uint64_t pass = 4800, refresh = 1000;   // 4.8 frames a pass
+    FrameClock clock = {refresh, 0};
+    int total = 0;
+    const int passes = 50;
+    for (int i = 0; i < passes; ++i) {
+        uint64_t start = 10000 + pass * static_cast<uint64_t>(i);
+        int frames = 0;
+        for (uint64_t now = start; (now = NextFrameTick(&clock, now, start + pass)) != 0; ++now) ++frames;
+        EXPECT_TRUE(frames == 4 || frames == 5) << "pass " << i << ": " << frames;
+        total += frames;
+    }
+    EXPECT_NEAR(total, passes * 4.8, 1.0);
+}
+
+TEST(SdlPacing, BlendIsTheShareOfThePassGone)
+{
+    struct Case {
+        uint64_t tick;
+        uint64_t period;
+        float blend;
+    };
+    const Case cases[] = {
+        {1000, 300, 0.0f}, {1150, 300, 0.5f}, {1299, 300, 299.0f / 300.0f},
+        {1300, 300, 1.0f}, {1900, 300, 1.0f}, {900, 300, 0.0f}, {1150, 0, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(BlendAt(c.tick, 1000, c.period), c.blend) << c.tick << " " << c.period;
+}
+
 }  // namespace
