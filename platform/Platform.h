@@ -249,6 +249,9 @@ void SetDrawBetweenPasses(int on);
 // How far into the pass the frame being drawn falls: 0 (the pass's start: show the step before
 // the latest) to below 1; 1 whenever one frame is drawn per pass (show the latest step).
 float FrameBlend();
+// Which call of the draw callback in the current pass this is: 0 for the first (the one every
+// pass has), 1, 2, ... for the frames drawn between passes after it.
+int32_t FrameInPass();
 // The frames presented so far in the current pass (FlipPages calls); the trace's "draws".
 int32_t PassPresentCount();
 

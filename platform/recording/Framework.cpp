@@ -191,6 +191,7 @@ void RequestQuit()
 // Here one frame is drawn per pass, always showing the latest step.
 void SetDrawBetweenPasses(int on) { (void)on; }
 float FrameBlend() { return 1.0f; }
+int32_t FrameInPass() { return 0; }
 int32_t PassPresentCount() { return recordedFlipCount > flipsBeforePass ? recordedFlipCount - flipsBeforePass : 0; }
 
 // No question is ever shown here: a close request in a window ends the loop either way.

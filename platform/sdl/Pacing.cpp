@@ -29,9 +29,10 @@ struct BetweenPasses {
     FrameClock frames;
     uint64_t passStart;           // the tick the current pass began
     float blend;                  // FrameBlend: 1 whenever one frame is drawn per pass
+    int32_t frameInPass;          // FrameInPass: the draw callback's calls in this pass so far
     int32_t presents;             // frames presented in the current pass
 };
-BetweenPasses between = {0, 0, {0, 0}, 0, 1.0f, 0};
+BetweenPasses between = {0, 0, {0, 0}, 0, 1.0f, 0, 0};
 
 // The refresh rate of the display the window is on, in Hz; 0 when it reports none.
 int32_t DisplayRefreshRate()
@@ -119,6 +120,7 @@ int DrawingBetweenPasses() { return between.on; }
 void BeginPassPacing()
 {
     between.presents = 0;
+    between.frameInPass = 0;
     between.blend = 1.0f;
     if (!between.on) return;
     uint64_t target = NextPaceTarget(&paceClock, SDL_GetPerformanceCounter());
@@ -138,6 +140,7 @@ void DrawPassFrames(DrawCallback draw)
         WaitUntilTick(tick);
         between.blend = BlendAt(tick, between.passStart, paceClock.period);
         draw();
+        ++between.frameInPass;
         if (mainLoop.quitRequested || !mainLoop.active) break;
     }
     between.blend = 1.0f;
@@ -148,5 +151,7 @@ void CountPresent() { ++between.presents; }
 int32_t PassPresentCount() { return between.presents; }
 
 float FrameBlend() { return between.blend; }
+
+int32_t FrameInPass() { return between.frameInPass; }
 
 void SetDrawBetweenPasses(int on) { between.drawCallbackBlends = on != 0 ? 1 : 0; }
