@@ -2,6 +2,7 @@
 // the two 3D screens draw from.
 #include "app/Drawing.h"
 
+#include "app/BlendedView.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -72,29 +73,43 @@ const Picture* ScreenPicture()
 // One pass of the race, in its fixed order: the game's step, then the screen, mode and sound
 // effects it reported, in the order it reported them (a race that ended switched to 16 bits, so
 // its last view is not drawn), then the view through the pipeline into spans, the bars and the
-// pixels. The mouse is read during the long drawing steps so that no motion is lost.
+// pixels. The mouse is read during the long drawing steps so that no motion is lost. Frames
+// drawn between passes (FrameInPass above 0) only draw: the step, its effects and the mouse
+// belong to the pass's first frame.
 void RaceFrame()
 {
-    RaceStep();
-    ApplyRaceEffects();
+    const bool steps = FrameInPass() == 0;
+    if (steps) {
+        RaceStep();
+        ApplyRaceEffects();
+        NoteStepView();
+    }
+    ShowBlendedView(FrameBlend());
     BeginRaceDrawing();
-    CollectMouseMotion();
+    if (steps) CollectMouseMotion();
     EnterDrawList();
-    CollectMouseMotion();
+    if (steps) CollectMouseMotion();
     ScanEdges();
-    CollectMouseMotion();
+    if (steps) CollectMouseMotion();
     AddRaceBars();
     DrawRaceSpans(CurrentSurface(displayHandle));
-    CollectMouseMotion();
+    if (steps) CollectMouseMotion();
+    PutBackStepView();
 }
 
+// The selection view turns the model one degree a pass, in the pass's first frame.
 void PreviewFrame()
 {
     if (menuIndex < 0) menuIndex = 0;
     const int vehicle = menuIndex % vehicleCount;
-    SetUpPreviewView(vehicle);
+    if (FrameInPass() == 0) {
+        SetUpPreviewView(vehicle);
+        NoteStepView();
+    }
+    ShowBlendedView(FrameBlend());
     BuildPreviewSpans(vehicle);
     DrawPreviewSpans(CurrentSurface(displayHandle));
+    PutBackStepView();
 }
 
 // The whole screen is drawn again every pass; nothing tracks what changed. The screen is the

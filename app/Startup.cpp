@@ -42,6 +42,9 @@ void IgnoreModeSwitch(const ModeRecord*, int) {}
 void RegisterCallbacks()
 {
     RegisterDrawCallback(DrawFrame);
+    // The draw step may run again between passes: the game's step runs in a pass's first frame
+    // only, and the later ones draw the view blended between the last two steps.
+    SetDrawBetweenPasses(1);
     // With VELMORA_AUTOPILOT=1 the autopilot's pass runs ahead of each logic step.
     RegisterLogicCallback(ReadAutopilotSetting() != 0 ? AutopilotGameLogic : GameLogic);
     RegisterKeyDownCallback(OnKeyDown);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/BlendedView.h"
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/Screens.h"
@@ -45,6 +46,8 @@ double Now()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e9 + t.tv_nsec;
 }
+
+double raceFrameNanoseconds = 0;   // per race frame, measured by BM_RaceFrame
 
 std::vector<uint8_t> backBuffer(size_t{viewW} * viewH);
 DrawingSurface memorySurface = {viewW, viewH, 8, viewW, backBuffer.data(), {}};
@@ -392,6 +395,7 @@ void BM_RaceFrame(benchmark::State& state)
         state.counters["raceMicroseconds"] = raceTime / frames / 1e3;
         state.counters["floorMicroseconds"] = floorTime / frames / 1e3;
         state.counters["timesFloor"] = raceTime / floorTime;
+        raceFrameNanoseconds = raceTime / frames;
         state.counters["scanShare"] = sums.scan / raceTime;
         state.counters["drawShare"] = sums.draw / raceTime;
         state.counters["spans"] = static_cast<double>(sums.spans) / frames;
@@ -403,6 +407,45 @@ void BM_RaceFrame(benchmark::State& state)
 // Two seconds of processor time a run: long enough that five runs in a row agree within a few
 // per cent on a busy machine.
 BENCHMARK(BM_RaceFrame)->MinTime(2.0);
+
+// Frames drawn between passes: the race frame's drawing of a view blended between two poses (as
+// two consecutive steps), four frames to a pair of steps as on a 120 Hz display, the setting of
+// the blended view and the putting back of the game's records included. "timesRaceFrame" is
+// its cost against BM_RaceFrame's; "refreshHz" the most frames a second one core could draw so.
+void BM_BlendedRaceFrame(benchmark::State& state)
+{
+    SetUp();
+    screenState = screenRace;
+    constexpr int framesPerStep = 4;
+    size_t pose = 0;
+    int frame = 0;
+    double start = Now();
+    for (auto _ : state) {
+        if (frame % framesPerStep == 0) {
+            RestorePose(poses[pose]);
+            NoteStepView();
+            pose = (pose + 1) % poses.size();
+            RestorePose(poses[pose]);
+            NoteStepView();
+        }
+        ShowBlendedView(static_cast<float>(frame % framesPerStep) / framesPerStep);
+        ++frame;
+        SetUpFrustum();
+        ClearEdgeLists();
+        ResetRasterAllocators();
+        EnterDrawList();
+        ScanEdges();
+        AddRaceBars();
+        DrawSpansRace(&memorySurface);
+        PutBackStepView();
+        benchmark::ClobberMemory();
+    }
+    double perFrame = state.iterations() ? Since(start) / state.iterations() : 0;
+    if (raceFrameNanoseconds > 0) state.counters["timesRaceFrame"] = perFrame / raceFrameNanoseconds;
+    if (perFrame > 0) state.counters["refreshHz"] = 1e9 / perFrame;
+    state.SetLabel(realContent ? "level 1" : "synthetic level");
+}
+BENCHMARK(BM_BlendedRaceFrame);
 
 // A selection preview frame, interleaved with the floor in the same way.
 void BM_PreviewFrame(benchmark::State& state)

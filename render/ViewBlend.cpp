@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double degreesPerTurn = 360.0;
-
 Vec3 BlendPoint(const Vec3& a, const Vec3& b, double t)
 {
     return Vec3{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -33,7 +31,7 @@ double BlendAngle(double a, double b, double t, double wrap)
 
 void BlendViews(const StepView& from, const StepView& to, float t, StepView* out)
 {
-    if (from.raceStart != to.raceStart || t >= 1.0f) {
+    if (from.scene != to.scene || t >= 1.0f) {
         *out = to;
         return;
     }
@@ -51,6 +49,5 @@ void BlendViews(const StepView& from, const StepView& to, float t, StepView* out
         view.opponentPlace[i] = BlendPoint(from.opponentPlace[i], to.opponentPlace[i], share);
         view.opponentDirection[i] = BlendPoint(from.opponentDirection[i], to.opponentDirection[i], share);
     }
-    view.previewTurn = BlendAngle(from.previewTurn, to.previewTurn, share, degreesPerTurn);
     *out = view;
 }

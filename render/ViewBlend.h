@@ -2,17 +2,20 @@
 // faster is given frames that show the view part of the way from the step before the latest
 // to the latest: the camera, the opponents' vehicles and the selection preview's turn. What the
 // game decides (the screen, the bars, the draw list and the visible segments) always shows the
-// latest step; only where things are seen from and where they stand is blended.
+// latest step; only where things are seen from, where they stand and which way they face is
+// blended. The preview's model turns by the direction of its opponent record, blended as the
+// opponents' directions are.
 //
 // Positions are blended in world coordinates (the game keeps the player relative to the centre
-// of its origin segment, which moves along the track), angles the short way round. A race
-// start, or anything that moved further than a step can move anything (a vehicle put back on
-// the track), is not blended: the latest step shows at once.
+// of its origin segment, which moves along the track), angles the short way round. Steps of
+// different scenes (a race start, another vehicle in the preview) are not blended, nor is
+// anything that moved further than a step can move anything (a vehicle put back on the track):
+// the latest step shows at once.
 #pragma once
 
 #include <cstdint>
 
-#include "render/Math.h"
+#include "core/Math.h"
 
 constexpr int blendedOpponents = 6;
 
@@ -26,8 +29,7 @@ struct StepView {
     double heading, pitch, roll;                // radians in [0, angleWrap)
     Vec3 opponentPlace[blendedOpponents];
     Vec3 opponentDirection[blendedOpponents];   // direction of travel (any length)
-    double previewTurn;                         // degrees in [0, 360)
-    int32_t raceStart;                          // counts race starts: a new one is not blended
+    int32_t scene;                              // steps of different scenes are not blended
 };
 
 // The angle a + t (b - a) the short way round, in [0, wrap).

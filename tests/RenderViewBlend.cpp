@@ -22,8 +22,8 @@ StepView From()
         view.opponentPlace[i] = {10.0 * i, 20, 500};
         view.opponentDirection[i] = {0, 0, 1};
     }
-    view.previewTurn = 359;
-    view.raceStart = 4;
+    view.opponentDirection[5] = {sinTable[359], 0.4, cosTable[359]};   // the preview's turn
+    view.scene = 4;
     return view;
 }
 
@@ -38,7 +38,7 @@ StepView To()
         view.opponentPlace[i] = {10.0 * i + 6, 20, 530};
         view.opponentDirection[i] = {1, 0, 1};
     }
-    view.previewTurn = 0;
+    view.opponentDirection[5] = {sinTable[0], 0.4, cosTable[0]};
     return view;
 }
 
@@ -63,7 +63,6 @@ void ExpectSame(const StepView& got, const StepView& want, const char* what)
         EXPECT_EQ(got.opponentPlace[i].z, want.opponentPlace[i].z) << what << " opponent " << i;
         EXPECT_EQ(got.opponentDirection[i].x, want.opponentDirection[i].x) << what << " opponent " << i;
     }
-    EXPECT_NEAR(std::fmod(got.previewTurn - want.previewTurn + 360.0, 360.0), 0, 1e-9) << what;
 }
 
 TEST(ViewBlend, TheEndsAreTheTwoSteps)
@@ -95,23 +94,25 @@ TEST(ViewBlend, InBetweenLiesBetweenTheShortWayRound)
         for (int i = 0; i < blendedOpponents; ++i) {
             EXPECT_TRUE(Between(view.opponentPlace[i].x, from.opponentPlace[i].x, to.opponentPlace[i].x)) << t;
             EXPECT_TRUE(Between(view.opponentPlace[i].z, from.opponentPlace[i].z, to.opponentPlace[i].z)) << t;
-            EXPECT_TRUE(Between(view.opponentDirection[i].x, 0, 1)) << t;
         }
-        // 359 to 0 degrees is one degree forward.
-        double turn = view.previewTurn < 180 ? view.previewTurn + 360 : view.previewTurn;
-        EXPECT_NEAR(turn, 359.0 + double(t), 1e-6) << t;
+        EXPECT_TRUE(Between(view.opponentDirection[0].x, 0, 1)) << t;
+        // The preview model turning from 359 to 0 degrees turns one degree forward.
+        const Vec3& turn = view.opponentDirection[5];
+        EXPECT_TRUE(Between(turn.x, sinTable[359], 0)) << t;
+        EXPECT_GT(turn.z, 0.999) << t;
     }
 }
 
-// Nothing of the race before shows in the first frames of a new one, and a vehicle put back
-// on the track shows where it landed, while everything else still moves smoothly.
+// Nothing of the scene before (the selection, the race before) shows in the first frames of a
+// race, and a vehicle put back on the track shows where it landed, while everything else still
+// moves smoothly.
 TEST(ViewBlend, ARaceStartOrAJumpIsNotBlended)
 {
     StepView to = To();
-    to.raceStart = 5;
+    to.scene = 5;
     StepView view;
     BlendViews(From(), to, 0.5f, &view);
-    ExpectSame(view, to, "a race start");
+    ExpectSame(view, to, "another scene");
 
     to = To();
     to.eye.x += 640;                       // the player put back a track piece away

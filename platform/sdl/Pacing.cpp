@@ -134,9 +134,12 @@ void DrawPassFrames(DrawCallback draw)
         draw();
         return;
     }
+    // Every pass draws at least its first frame, late or not: the game's step runs in it.
     for (;;) {
-        uint64_t tick = NextFrameTick(&between.frames, SDL_GetPerformanceCounter(), paceClock.deadline);
-        if (tick == 0) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        uint64_t tick = NextFrameTick(&between.frames, now, paceClock.deadline);
+        if (tick == 0 && between.frameInPass > 0) break;
+        if (tick == 0) tick = now;
         WaitUntilTick(tick);
         between.blend = BlendAt(tick, between.passStart, paceClock.period);
         draw();

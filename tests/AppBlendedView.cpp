@@ -1,0 +1,98 @@
+// The view a frame between passes shows: the player's eye, its orientation and the opponents
+// blended between the last two steps in world coordinates, across a change of the origin
+// segment; nothing blended across a race start; the game's records put back after the frame.
+#include <gtest/gtest.h>
+
+#include "app/BlendedView.h"
+#include "app/Screens.h"
+#include "content/TrackTable.h"
+#include "sim/Camera.h"
+#include "sim/Opponents.h"
+#include "sim/Player.h"
+
+namespace {
+
+class BlendedView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (TrackSegment& segment : TrackTable) segment = TrackSegment{};
+        TrackTable[4].z = 1280;   // two straight pieces along +z
+        TrackTable[5].z = 1920;
+        player = PlayerState{};
+        for (Opponent& opponent : opponents) opponent = Opponent{};
+        screenState = Race;
+    }
+    void TearDown() override
+    {
+        for (TrackSegment& segment : TrackTable) segment = TrackSegment{};
+        player = PlayerState{};
+        for (Opponent& opponent : opponents) opponent = Opponent{};
+        screenState = Startup;
+    }
+    // A step: the player at world z, its position kept from the centre of origin; opponent 0
+    // on segment at local z.
+    static void Step(int32_t origin, double worldZ, double heading, int32_t segment, double localZ)
+    {
+        player.originSegment = origin;
+        player.segment = origin;
+        player.position = {10, -20, worldZ - TrackTable[origin].z};
+        player.heading = heading;
+        BuildViewOrientation();
+        opponents[0].segment = segment;
+        opponents[0].local = {0, localZ, 20};
+        opponents[0].direction = {0, 1, 0};
+        NoteStepView();
+    }
+};
+
+// The player crosses into the next piece and the origin moves with it: its stored position
+// jumps back by 640 units, but the frames in between move on smoothly from where it was.
+TEST_F(BlendedView, BlendsInWorldCoordinatesAcrossAnOriginChange)
+{
+    Step(4, 1779, 0.1, 4, 100);     // z 499 from segment 4
+    Step(5, 1799, 0.2, 5, -520);    // z -121 from segment 5: 20 further on
+    const PlayerState stepped = player;
+    const Mat3 steppedView = viewOrientation;
+
+    struct Case {
+        float t;
+        double eyeZ;        // from the latest origin, segment 5
+        double heading;
+        double opponentZ;   // from the opponent's latest segment, 5
+    };
+    const Case cases[] = {{0.0f, -141, 0.1, -540}, {0.5f, -131, 0.15, -530}, {0.75f, -126, 0.175, -525}};
+    for (const Case& c : cases) {
+        ShowBlendedView(c.t);
+        EXPECT_DOUBLE_EQ(player.position.z, c.eyeZ) << c.t;
+        EXPECT_DOUBLE_EQ(player.position.x, 10) << c.t;
+        EXPECT_NEAR(player.heading, c.heading, 1e-12) << c.t;
+        EXPECT_EQ(viewOrientation.m[2][0], Orientation(0, 0, c.heading).m[2][0]) << c.t;
+        EXPECT_DOUBLE_EQ(opponents[0].local.z, c.opponentZ) << c.t;
+        EXPECT_EQ(player.segment, 5) << "the game's decisions stay the latest step's";
+        PutBackStepView();
+        EXPECT_EQ(player.position.z, stepped.position.z);
+        EXPECT_EQ(player.heading, stepped.heading);
+        EXPECT_EQ(viewOrientation.m[2][0], steppedView.m[2][0]);
+        EXPECT_EQ(opponents[0].local.z, -520);
+    }
+    ShowBlendedView(1.0f);
+    EXPECT_EQ(player.position.z, stepped.position.z) << "the latest step itself";
+    PutBackStepView();
+}
+
+// The first frames of a race show the race, not a blend from the selection screen's eye.
+TEST_F(BlendedView, NothingIsBlendedAcrossARaceStart)
+{
+    screenState = VehicleSelect;
+    Step(4, 0, 0, 0, 0);
+    screenState = Race;
+    Step(4, 1280, 0.3, 4, 100);
+    ShowBlendedView(0.5f);
+    EXPECT_EQ(player.position.z, 0);
+    EXPECT_EQ(player.heading, 0.3);
+    EXPECT_EQ(opponents[0].local.z, 100);
+    PutBackStepView();
+}
+
+}  // namespace
