@@ -79,7 +79,11 @@ uint64_t NextPaceTarget(PaceClock* clock, uint64_t now)
 
 uint64_t NextFrameTick(FrameClock* clock, uint64_t now, uint64_t passDeadline)
 {
-    if (clock->next < now) clock->next = now;
+    if (clock->next == 0) {
+        clock->next = now;
+    } else if (clock->period > 0 && clock->next + clock->period <= now) {
+        clock->next += (now - clock->next) / clock->period * clock->period;
+    }
     if (clock->next >= passDeadline) return 0;
     uint64_t tick = clock->next;
     clock->next += clock->period;

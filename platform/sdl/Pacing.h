@@ -39,9 +39,10 @@ struct FrameClock {
     uint64_t next;             // when the next frame is due; 0 before the first
 };
 
-// The tick to draw the pass's next frame at, at or after now, or 0 when it would fall at or
-// after passDeadline (the pass has drawn its frames). A clock that fell behind starts afresh at
-// now instead of racing through the ticks it missed.
+// The tick to draw the pass's next frame at, or 0 when it would fall at or after passDeadline
+// (the pass has drawn its frames). The ticks keep their cadence from the first frame on, as a
+// display's refreshes do: a frame late by less than a refresh is drawn at once, and a clock that
+// fell further behind skips the ticks it missed rather than racing through them.
 uint64_t NextFrameTick(FrameClock* clock, uint64_t now, uint64_t passDeadline);
 
 // How far a frame drawn at tick lies into the pass that began at passStart, 0 to 1.

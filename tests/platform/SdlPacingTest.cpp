@@ -49,8 +49,9 @@ TEST(SdlPacing, UnpacedNeverWaits)
     EXPECT_EQ(NextPaceTarget(&clock, 11), 11u);
 }
 
-// The frames of one pass fall on the refresh clock and stop before the pass's deadline; a
-// clock that fell behind starts again at the present instead of drawing the frames it missed.
+// The frames of one pass fall on the refresh clock and stop before the pass's deadline. The
+// clock keeps its cadence: a frame a little late is drawn at once, and after a stall the ticks
+// that were missed are skipped, not drawn one after another.
 TEST(SdlPacing, FramesFallOnRefreshTicksWithinThePass)
 {
     struct Step {
@@ -64,8 +65,11 @@ TEST(SdlPacing, FramesFallOnRefreshTicksWithinThePass)
         {705, 1000, 800, "next one refresh later"},
         {850, 1000, 900, "third"},
         {905, 1000, 0, "the fourth would fall on the deadline"},
-        {1001, 1300, 1001, "next pass: the clock is behind and starts afresh"},
-        {1010, 1300, 1101, "then on its new cadence"},
+        {1030, 1300, 1000, "next pass, a little late: its first tick at once"},
+        {1035, 1300, 1100, "then on the same cadence"},
+        {1450, 1600, 1400, "after a stall: the latest tick missed, not the ones before"},
+        {1460, 1600, 1500, "and on"},
+        {1560, 1600, 0, "the pass is over"},
     };
     FrameClock clock = {100, 0};
     for (const Step& step : steps) EXPECT_EQ(NextFrameTick(&clock, step.now, step.deadline), step.tick) << step.what;
