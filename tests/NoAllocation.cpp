@@ -96,6 +96,9 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
     setenv("VELMORA_FRAMES", std::to_string(passCount).c_str(), 1);
     setenv("VELMORA_SEED", "7", 1);
     ResetRecordingPlatform();
+    // Three frames a pass, as on a 90 Hz display: the frames drawn between passes, with their
+    // blended views, allocate nothing either.
+    SetRecordedFramesPerPass(3);
     ASSERT_GT(LoadScriptFromMemory(inputScript, static_cast<int>(std::strlen(inputScript)), "no-allocation script"), 0);
     // Registered before the start-up, which leaves the pass-end callback to the trace (off).
     RegisterPassEndCallback(NotePassEnd);

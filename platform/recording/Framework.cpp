@@ -27,6 +27,29 @@ namespace {
 // The flip count when the current pass began: the pass's presents are the flips since.
 int flipsBeforePass = 0;
 
+// Drawing between passes, as a test sets it up (SetRecordedFramesPerPass): the draw callback
+// runs framesPerPass times a pass when the game draws blended views, frame k at blend k / n.
+struct RecordedFrames {
+    int32_t gameBlends;        // SetDrawBetweenPasses
+    int32_t framesPerPass;     // 1: one frame per pass, showing the latest step
+    int32_t frameInPass;
+    float blend;
+};
+RecordedFrames recordedFrames = {0, 1, 0, 1.0f};
+
+void DrawPassFrames()
+{
+    const int32_t frames = recordedFrames.gameBlends ? recordedFrames.framesPerPass : 1;
+    for (int32_t k = 0; k < frames; ++k) {
+        recordedFrames.frameInPass = k;
+        recordedFrames.blend = frames > 1 ? static_cast<float>(k) / static_cast<float>(frames) : 1.0f;
+        recordedCallbacks.draw();
+        if (recordedLoop.quitRequested) break;
+    }
+    recordedFrames.frameInPass = 0;
+    recordedFrames.blend = 1.0f;
+}
+
 constexpr int32_t maxFramesSetting = 2147483647;
 constexpr int32_t noPassLimit = -1;
 
@@ -77,7 +100,7 @@ void RunPass()
     EndPollRecording(&recordedCallbacks);
     DeliverVirtualPresses();
     if (recordedCallbacks.logic != nullptr) recordedCallbacks.logic();
-    if (recordedLoop.active && recordedCallbacks.draw != nullptr) recordedCallbacks.draw();
+    if (recordedLoop.active && recordedCallbacks.draw != nullptr) DrawPassFrames();
     if (recordedCallbacks.passEnd != nullptr) recordedCallbacks.passEnd(pass);
     recordedLoop.pass = pass + 1;
 }
@@ -188,10 +211,10 @@ void RequestQuit()
     recordedLoop.quitRequested = 1;
 }
 
-// Here one frame is drawn per pass, always showing the latest step.
-void SetDrawBetweenPasses(int on) { (void)on; }
-float FrameBlend() { return 1.0f; }
-int32_t FrameInPass() { return 0; }
+void SetDrawBetweenPasses(int on) { recordedFrames.gameBlends = on != 0 ? 1 : 0; }
+float FrameBlend() { return recordedFrames.blend; }
+int32_t FrameInPass() { return recordedFrames.frameInPass; }
+void SetRecordedFramesPerPass(int frames) { recordedFrames.framesPerPass = frames > 1 ? frames : 1; }
 int32_t PassPresentCount() { return recordedFlipCount > flipsBeforePass ? recordedFlipCount - flipsBeforePass : 0; }
 
 // No question is ever shown here: a close request in a window ends the loop either way.
@@ -211,6 +234,7 @@ void ResetRecordingPlatform()
     recordedCallbacks = RecordedCallbacks{};
     recordedLoop = RecordedLoop{0, 0, 1, 0};
     flipsBeforePass = 0;
+    recordedFrames = RecordedFrames{0, 1, 0, 1.0f};
     pictureLoadObserver = nullptr;
     ClearScript();
     SetLastError(platformOk);

@@ -102,6 +102,10 @@ void SetRecordedCursor(int32_t x, int32_t y);
 // which the quit was requested. Returns the passes run. The quit request stays set until
 // ResetRecordingPlatform or RunMainLoop's end.
 int RunRecordedPasses(int n);
+// Drawing between passes: once the game has asked for it (SetDrawBetweenPasses), each pass calls
+// the draw callback frames times, frame k with FrameInPass k and FrameBlend k / frames, as on a
+// display refreshing frames times a pass. 1 (the default, and after a reset): one frame a pass.
+void SetRecordedFramesPerPass(int frames);
 
 // The player switches away from the full-screen game (1) or comes back (0): the suspend
 // callback hears suspendAway / suspendBack. Unless it answers suspendIgnore to suspendAway
