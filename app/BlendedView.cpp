@@ -27,7 +27,7 @@ SavedState saved = {};
 Vec3 SegmentCentre(int32_t segment)
 {
     if (segment < 0 || segment >= trackTableSize) return Vec3{0, 0, 0};
-    const TrackSegment& centre = TrackTable[segment];
+    const TrackSegment& centre = trackTable[segment];
     return Vec3{static_cast<double>(centre.x), static_cast<double>(centre.y), static_cast<double>(centre.z)};
 }
 
@@ -42,12 +42,12 @@ GridVec ToGrid(const Vec3& v) { return GridVec{v.x, v.z, v.y}; }
 // vehicle is a scene of its own.
 int32_t CurrentScene()
 {
-    if (screenState == VehicleSelect) return -1 - (menuIndex < 0 ? 0 : menuIndex % vehicleCount);
+    if (screenState == screenVehicleSelect) return -1 - (menuIndex < 0 ? 0 : menuIndex % vehicleCount);
     return static_cast<int32_t>(screenState);
 }
 
 // On the selection screen the eye stands at the origin and the track is not in play.
-Vec3 EyeOrigin() { return screenState == Race ? SegmentCentre(player.originSegment) : Vec3{0, 0, 0}; }
+Vec3 EyeOrigin() { return screenState == screenRace ? SegmentCentre(player.originSegment) : Vec3{0, 0, 0}; }
 
 StepView CaptureStepView()
 {

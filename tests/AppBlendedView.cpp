@@ -16,19 +16,19 @@ class BlendedView : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (TrackSegment& segment : TrackTable) segment = TrackSegment{};
-        TrackTable[4].z = 1280;   // two straight pieces along +z
-        TrackTable[5].z = 1920;
+        for (TrackSegment& segment : trackTable) segment = TrackSegment{};
+        trackTable[4].z = 1280;   // two straight pieces along +z
+        trackTable[5].z = 1920;
         player = PlayerState{};
         for (Opponent& opponent : opponents) opponent = Opponent{};
-        screenState = Race;
+        screenState = screenRace;
     }
     void TearDown() override
     {
-        for (TrackSegment& segment : TrackTable) segment = TrackSegment{};
+        for (TrackSegment& segment : trackTable) segment = TrackSegment{};
         player = PlayerState{};
         for (Opponent& opponent : opponents) opponent = Opponent{};
-        screenState = Startup;
+        screenState = screenStartup;
     }
     // A step: the player at world z, its position kept from the centre of origin; opponent 0
     // on segment at local z.
@@ -36,7 +36,7 @@ protected:
     {
         player.originSegment = origin;
         player.segment = origin;
-        player.position = {10, -20, worldZ - TrackTable[origin].z};
+        player.position = {10, -20, worldZ - trackTable[origin].z};
         player.heading = heading;
         BuildViewOrientation();
         opponents[0].segment = segment;
@@ -84,9 +84,9 @@ TEST_F(BlendedView, BlendsInWorldCoordinatesAcrossAnOriginChange)
 // The first frames of a race show the race, not a blend from the selection screen's eye.
 TEST_F(BlendedView, NothingIsBlendedAcrossARaceStart)
 {
-    screenState = VehicleSelect;
+    screenState = screenVehicleSelect;
     Step(4, 0, 0, 0, 0);
-    screenState = Race;
+    screenState = screenRace;
     Step(4, 1280, 0.3, 4, 100);
     ShowBlendedView(0.5f);
     EXPECT_EQ(player.position.z, 0);
