@@ -102,9 +102,10 @@ float BlendAt(uint64_t tick, uint64_t passStart, uint64_t passPeriod)
 void BeginPacing()
 {
     int32_t rate = ReadIntegerSetting("VELMORA_FPS", defaultPassesPerSecond, 0, maxPassesPerSecond);
-    int32_t refresh = ReadIntegerSetting("VELMORA_REFRESH", 0, 0, maxRefreshRate);
-    if (videoState.dummyDriver && refresh == 0) rate = 0;
-    if (refresh == 0) refresh = DisplayRefreshRate();
+    int32_t requested = ReadIntegerSetting("VELMORA_REFRESH", 0, 0, maxRefreshRate);
+    if (videoState.dummyDriver && requested == 0) rate = 0;
+    int32_t refresh = DisplayRefreshRate();
+    if (refresh == 0) refresh = requested;
     const char* interpolate = RunSetting("VELMORA_INTERPOLATE");
     bool wanted = interpolate == nullptr || interpolate[0] == '\0' || SDL_strcmp(interpolate, "0") != 0;
     uint64_t frequency = SDL_GetPerformanceFrequency();
