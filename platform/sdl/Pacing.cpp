@@ -1,12 +1,13 @@
 // Pacing of the passes and of the frames between them (see Pacing.h). VELMORA_FPS sets the
 // passes per second (default 30, 0 unpaced), VELMORA_REFRESH the frames per second where the
-// display reports no refresh rate, VELMORA_INTERPOLATE=0 (or the player's setting, through
-// AllowDrawingBetweenPasses) keeps one frame per pass. Runs on SDL's
+// display reports no refresh rate, VELMORA_INTERPOLATE=0 (or `interpolate = no` in the player's
+// settings file) keeps one frame per pass. Runs on SDL's
 // dummy video driver are unpaced, as nobody watches them, unless VELMORA_REFRESH is set: then
 // they are paced and draw between passes as a display of that rate would.
 #include <chrono>
 #include <thread>
 
+#include "platform/sdl/PlayerSettings.h"
 #include "platform/sdl/SdlState.h"
 
 namespace {
@@ -26,7 +27,6 @@ PaceClock paceClock = {0, 0};
 // BeginPacing, BeginPassPacing, DrawPassFrames and CountPresent.
 struct BetweenPasses {
     int32_t drawCallbackBlends;   // SetDrawBetweenPasses: the game draws blended views
-    int32_t playerAllows;         // AllowDrawingBetweenPasses: the player's setting (default 1)
     int32_t on;                   // this run draws between passes
     FrameClock frames;
     uint64_t passStart;           // the tick the current pass began
@@ -34,7 +34,7 @@ struct BetweenPasses {
     int32_t frameInPass;          // FrameInPass: the draw callback's calls in this pass so far
     int32_t presents;             // frames presented in the current pass
 };
-BetweenPasses between = {0, 1, 0, {0, 0}, 0, 1.0f, 0, 0};
+BetweenPasses between = {0, 0, {0, 0}, 0, 1.0f, 0, 0};
 
 // The refresh rate of the display the window is on, in Hz; 0 when it reports none.
 int32_t DisplayRefreshRate()
@@ -111,7 +111,7 @@ void BeginPacing()
     uint64_t frequency = SDL_GetPerformanceFrequency();
     paceClock.period = rate > 0 ? frequency / static_cast<uint64_t>(rate) : 0;
     paceClock.deadline = 0;
-    between.on = between.drawCallbackBlends && between.playerAllows && wanted && rate > 0 && refresh > rate ? 1 : 0;
+    between.on = between.drawCallbackBlends && playerSettings.interpolate && wanted && rate > 0 && refresh > rate ? 1 : 0;
     between.frames = FrameClock{between.on ? frequency / static_cast<uint64_t>(refresh) : 0, 0};
     between.blend = 1.0f;
 }
@@ -166,4 +166,3 @@ int32_t FrameInPass() { return between.frameInPass; }
 
 void SetDrawBetweenPasses(int on) { between.drawCallbackBlends = on != 0 ? 1 : 0; }
 
-void AllowDrawingBetweenPasses(int allowed) { between.playerAllows = allowed != 0 ? 1 : 0; }

@@ -75,6 +75,9 @@ constexpr FileSetting fileSettings[] = {
      maxMouseSensitivity, "Mouse steering in percent of the game's own rate, 10 to 1000"},
     {"mouse_invert_y", settingYesNo, &PlayerSettings::invertMouseY, 0, 1,
      "yes: pushing the mouse away pitches down, pulling it pitches up"},
+    {"interpolate", settingYesNo, &PlayerSettings::interpolate, 0, 1,
+     "yes: on a display faster than the game's 30 passes a second, the frames between passes show\n"
+     "# the view moving smoothly; no: each pass is shown until the next (VELMORA_INTERPOLATE=0 also)"},
 };
 
 constexpr const char* settingsFileHeader =
@@ -260,6 +263,7 @@ PlayerSettings DefaultPlayerSettings()
     settings.mute = 0;
     settings.mouseSensitivity = designedMouseSensitivity;
     settings.invertMouseY = 0;
+    settings.interpolate = 1;
     for (int action = 0; action < keyActionCount; ++action) settings.keys[action] = actionKeys[action].designedKey;
     return settings;
 }

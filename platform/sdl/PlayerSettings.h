@@ -46,6 +46,7 @@ struct PlayerSettings {
     int32_t mute;              // 1: silence (sounds still play, unheard)
     int32_t mouseSensitivity;  // percent of the designed rate, minMouseSensitivity..max
     int32_t invertMouseY;      // 1: moving the mouse forward pitches down instead of up
+    int32_t interpolate;       // 1: frames between passes show blended views where the display allows
     int32_t keys[keyActionCount];   // the key of each action, by SDL scancode (USB HID usage)
 };
 

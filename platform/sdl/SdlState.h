@@ -129,9 +129,6 @@ void CaptureFrame(int32_t pass);
 // DrawPassFrames calls draw at each refresh tick of the pass. Every present is counted.
 void BeginPacing();
 void PaceFrame();
-// The player's setting: 0 keeps one frame per pass whatever the display (default 1). Read at
-// the start of each main loop run.
-void AllowDrawingBetweenPasses(int allowed);
 int DrawingBetweenPasses();
 void BeginPassPacing();
 void DrawPassFrames(DrawCallback draw);
