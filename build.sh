@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 playPackages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
               fonts-dejavu-core)
 testPackages=("${playPackages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang
-              libclang-rt-dev appstream desktop-file-utils)
+              libclang-rt-dev appstream desktop-file-utils clang-format)
 jobs=$(nproc)
 
 InstallMissing() { # packages...
@@ -42,6 +42,7 @@ case "${1:-}" in
     ;;
   test)
     InstallMissing "${testPackages[@]}"
+    tools/check/format.sh   # every source as clang-format writes it (.clang-format)
     Build build -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
     (cd build && ctest --output-on-failure -j "$jobs")
     # The fuzz targets (clang), each run briefly with the generated data as seeds.

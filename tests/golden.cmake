@@ -9,6 +9,6 @@ foreach(line ${golden_runs})
             ${CMAKE_CURRENT_BINARY_DIR}/golden ${run}
     WORKING_DIRECTORY ${VELMORA_DATA_DIR})
   set_tests_properties(Golden.${run} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/no-settings"
     TIMEOUT 300)
 endforeach()
