@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One entry point for the whole set-up on a Debian machine.
 #   ./build.sh play   install what the game needs, build the game and its content, start it
 #   ./build.sh test   install everything, build everything, then every test, a short run of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot's place in the game's pass: before the logic step, so that the driving keys it
 // holds are read in the same pass.
 #include "app/Autopilot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot in the game. With VELMORA_AUTOPILOT=1 it drives every race (autopilot/Autopilot.h),
 // and it takes the next-level screen and the first winner picture with Enter after a short
 // pause, so a whole game runs on its own once a vehicle is chosen. The start-up picture, the

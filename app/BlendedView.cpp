@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last two game steps' views, and the blended one standing in while a frame is drawn.
 #include "app/BlendedView.h"
 

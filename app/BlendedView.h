@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames between game steps: the game keeps the view of its last two steps, and a frame drawn
 // between passes shows the view blended between them (render/ViewBlend.h) by the share of the
 // pass gone (FrameBlend). The blended view stands in the player's and the opponents' records,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content start-up of the game and its release at shutdown (see ContentStartup.h).
 #include "app/ContentStartup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content start-up of the game: the view constants, the random seed, every mesh, the
 // vehicle table, the waypoint graphs, the renderer's working buffers and the mouse, in that
 // order; and their release at shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display globals, the one way the game changes display modes, and the suspend answer.
 // Kept apart from start-up so code that switches modes links without the whole start-up.
 #include "app/DisplayMode.h"

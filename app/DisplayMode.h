@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way the game changes display modes, and the display it runs on.
 #pragma once
 

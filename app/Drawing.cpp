@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw step of every pass, the display palette of the 8-bit screens, and the pixel sources
 // the two 3D screens draw from.
 #include "app/Drawing.h"

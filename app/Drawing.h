@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing of the current screen each pass, and the sources the 3D screens draw from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The velmora executable: the game on the SDL platform.
 #include "app/Startup.h"
 #include "app/Usage.h"

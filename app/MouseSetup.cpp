@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system mouse for the run (see MouseSetup.h).
 #include "app/MouseSetup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system mouse for the run: steering reads raw cursor motion, so the pointer's own
 // thresholds and acceleration are switched off while the game runs and put back at the end.
 #pragma once

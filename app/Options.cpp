@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options: the seven driver switches, compared without regard to case, and the
 // long options of a Linux program (--help, --window, ...), compared exactly.
 #include "app/Options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line options: which display back-ends the game allows.
 #pragma once
 

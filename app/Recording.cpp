@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the run's input recording goes, and its start.
 #include "app/Recording.h"
 

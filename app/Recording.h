@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording the run's input for a replay: --record FILE or VELMORA_RECORD=FILE (the option
 // wins). The recording names the run's seed and whether the autopilot drove; replaying it with
 // VELMORA_INPUT=FILE gives the same run (platform/InputRecorder.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen state machine: each screen's key table, the per-pass logic step and the resume
 // after the movie program.
 #include "app/Screens.h"

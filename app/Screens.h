@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen state machine: which screen shows, the menu values, and the key handling that
 // moves between screens.
 #pragma once

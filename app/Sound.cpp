@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound cues on the platform's WAV playback. No result is examined: a missing file plays the
 // platform's built-in default sound, and a machine without audio is silent.
 #include "app/Sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sound cues: one sound at a time, on the platform's WAV playback.
 #pragma once
 

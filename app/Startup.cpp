@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up in its required order, the main loop, and shutdown.
 #include "app/Startup.h"
 

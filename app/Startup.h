@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start-up and shutdown: the pictures, the order of the start, the whole run.
 #pragma once
 

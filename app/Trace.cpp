@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run trace: the screen values, the player and the six opponents after every pass.
 #include "app/Trace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run trace: one JSON object per line for each pass, written at the end of the pass, for
 // checks of whole runs. Off unless VELMORA_TRACE names a file. Fields, in this order: pass,
 // state (the ScreenState number), menuIndex, levelNumber, movieActive, screenBits; the

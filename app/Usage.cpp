@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answers to --help, --version and --print-config: printed on standard output before
 // anything starts, so they work without a display and without the game's data.
 #include "app/Usage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answers of the program to --help, --version and --print-config.
 #pragma once
 

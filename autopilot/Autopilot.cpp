@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot: plans a line through the free cells of the track's waypoint graphs and drives
 // the player's vehicle along it with the keys and the mouse, like a player.
 #include "autopilot/Autopilot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot: a driver for the player's vehicle that has only what a player has. It reads the
 // race (the player's state, the track and its waypoint graphs) and answers through the
 // platform's virtual keys and mouse, which ApplyDrivingKeys then reads like a player's.

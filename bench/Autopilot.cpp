@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot's cost: BM_PlanAutopilotLine plans the line of the longest level (once per
 // race); BM_AutopilotPass is one pass of driving in the middle of that race (every pass), to
 // be set against the race frame's milliseconds. Run from the data folder (build/data).

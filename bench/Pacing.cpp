@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait between passes: how much of a core it takes to hold a pass to its deadline. Each
 // iteration waits for a deadline one pass (1/30 s) ahead, as the main loop does after a pass
 // that took no time; the benchmark's CPU column against its real time is the share of a core

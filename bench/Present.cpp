@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation cost: converting the 8-bit back buffer through the palette into the hidden page
 // (SDL's streaming texture), against a plain copy of a frame of the page's size. Runs on SDL's
 // dummy video driver. The upload reports its time as a multiple of the copy's in the same run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting a full-screen picture onto the 640 x 480 back buffer, per format pair, on the row
 // path the game uses and on the pixel-by-pixel reference.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing cost of the 3D screens against the floor of the span drawer. BM_TexturedFloor: one
 // textured span per line across the whole 640 x 480 view. BM_RaceFrame: the race frame's
 // drawing work (frustum, instancing, clipping, projection, edges, ScanEdges, bars, spans) from

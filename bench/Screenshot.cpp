@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshot cost, split where the game splits it: the copy of the back buffer that F12 makes on
 // the game's thread (BM_ScreenshotCopy), and the PNG encoding the writer thread does
 // (BM_ScreenshotEncode, into /dev/null, so without the disk). The frames are the game's own

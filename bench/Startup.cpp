@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up cost against reading the same bytes from disk, on the generated data (content
 // generation is not part of it):
 //   BM_ReadDataFiles          a plain read of every data file, whole (the yardstick);

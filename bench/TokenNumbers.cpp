@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content reader's conversion of real numbers against the C library's, on the number tokens
 // of the generated meshes (coordinates, normals, texture coordinates):
 //   BM_StrtodMeshNumbers    strtod on each token (the yardstick);

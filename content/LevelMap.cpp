@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level map files and the track segment table.
 //
 // A level file is a list of entries "direction piece" ended by -1 in direction position. The

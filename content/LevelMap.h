@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of the level map files, which builds the trackTable.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon meshes as read from the game's VRML files.
 #pragma once
 

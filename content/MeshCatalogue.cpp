@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every mesh of the game: the catalogue and its 79 loads, in the game's order.
 #include "content/MeshCatalogue.h"
 

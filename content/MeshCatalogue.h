@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every mesh of the game, loaded once at start-up (LoadContent, app/ContentStartup.h).
 #pragma once
 

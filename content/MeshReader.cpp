@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VRML mesh reader: one point list after "Coordinate3", one face list after "coordIndex";
 // everything else in the file is skipped.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of the game's VRML mesh files.
 #pragma once
 

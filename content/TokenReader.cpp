@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Token reading shared by the content readers.
 #include "content/TokenReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's text data files (level maps, waypoint graphs, meshes) as
 // whitespace-separated tokens, and the refusal messages of their readers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The track of the level being raced: one TrackSegment per track piece, on a grid of 640-unit
 // squares, with guard records before and after. Built by ReadLevelMap at each race start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint graph files: for each piece code (and the start piece) the free cells of its square
 // and the links between them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint graphs: for each piece and direction of travel, the free cells of its 16 x 16 grid
 // of 40-unit cells at two heights, with links to the reachable neighbours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector and matrix arithmetic, the whole-degree sine and cosine tables and the rotations.
 #include "core/Math.h"
 

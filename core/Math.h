@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vectors, 3x3 matrices, the whole-degree sine and cosine tables and the elementary rotations
 // shared by the camera, the renderer, the mesh reader and the driving code. Plain functions on
 // values; nothing here allocates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sound cues, by name. The race rules and the screens name a cue; the sound table
 // (app/Sound.h) knows each cue's file and how it is played.
 #pragma once

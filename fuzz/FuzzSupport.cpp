@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch folder and checks for the fuzz targets (see FuzzSupport.h).
 #include "fuzz/FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: a scratch folder for the readers that open files by their game
 // name, and the check that stops a run when a reader breaks its contract.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the level map reader. The input is the file "levels\levelmap1.lvl".
 //
 // Whatever the file holds, the table the race reads must keep its shape: guards, the start

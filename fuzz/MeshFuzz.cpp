@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the VRML mesh reader. The input is the file "Meshes\fuzz.wrl".
 //
 // A refused mesh is left empty; a loaded one fits the renderer's working mesh, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the BMP reader, on both entry points. The input is parsed in memory and also
 // loaded as the file "bitmaps\fuzz.bmp" (which reads the headers first and then the rows
 // straight into place); both must give the same result. A picture that loads is also put onto

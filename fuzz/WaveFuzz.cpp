@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the WAV reader as the sound cache uses it: the samples it points at lie inside
 // the file, and the length at the mixer's rate (44100 frames per second) stays in proportion.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the waypoint graph reader. The input is the file "courses\kursini1.tki"; the
 // other 36 files are missing, so the reader stops after the first.
 //

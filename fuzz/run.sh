@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target on the generated data as seeds, one after the other.
 #   fuzz/run.sh BUILD_DIR DATA_DIR SECONDS [TARGET...]
 # BUILD_DIR holds the targets (cmake -DVELMORA_FUZZ=ON with clang); DATA_DIR is a generated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-icongen: the game's icon, drawn at build time in the colours of the game's palette.
 //
 //   velmora-icongen SIZE FILE [SIZE FILE ...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's registered callbacks, as both platforms keep them; null where none is registered.
 #pragma once
 

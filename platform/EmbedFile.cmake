@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the bytes of INPUT as the body of a C++ array initialiser to OUTPUT, so that a file
 # made at build time (the window's icon) can be built into the program:
 #   cmake -DINPUT=FILE -DOUTPUT=FILE.inc -P EmbedFile.cmake

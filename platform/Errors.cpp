@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last-error store and the fixed error texts (see Errors.h for who writes the store).
 #include "platform/Errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's error codes and its last-error store, shared by both platforms.
 //
 // Ownership: this file and platform/Errors.cpp belong to the shared half of the platform.

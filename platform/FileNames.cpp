@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's file names on this file system, and opening and reading files by them.
 //
 // The game names its files Windows-style, relative to its working directory

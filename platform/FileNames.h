@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the game's data files and reading them whole (shared by the picture and sound
 // loaders). MapFileName and OpenGameFile themselves are declared in Platform.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input recorder (VELMORA_RECORD): what the game received, written as an input script.
 #include "platform/InputRecorder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording a run's input (VELMORA_RECORD=FILE, --record FILE) as an input script that
 // VELMORA_INPUT replays pass for pass: the same seed, the same autopilot, the same events.
 //

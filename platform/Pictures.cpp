@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP pictures: reading a file into a Picture (rows top row first, each row as long as the file
 // had it) and freeing it.
 //

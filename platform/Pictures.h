@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading and drawing beyond the Platform.h operations: the parser on a memory buffer
 // (for tests and fuzzing), the plain drawing path the fast one is checked against, and the
 // hook through which the recording platform sees picture loads.

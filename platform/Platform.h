@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform seam: everything the game needs from the machine — the window and its display
 // modes, pictures, palette and page flip, the main loop and its callbacks, keyboard and mouse,
 // sound, starting a program, file names and run settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in program names of the game mapped to files in the working directory, and to the
 // install's folder of helper programs.
 #include "platform/ProgramNames.h"

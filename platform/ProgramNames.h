@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program the game starts by its built-in name ("MOVIE.EXE") is looked for.
 #pragma once
 

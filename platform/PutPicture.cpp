@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting a picture onto a drawing surface: clipped to the surface, converted to its format.
 //
 // Conversions: 8 -> 8 copies the indices (the display's palette applies), 8 -> 16 goes through

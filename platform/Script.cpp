@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input-script reader (VELMORA_INPUT): text to a table of events sorted by pass.
 #include "platform/Script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted input for runs without a player (VELMORA_INPUT=FILE), and the format a recorded run
 // is written in (VELMORA_RECORD, platform/InputRecorder.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run settings and the clock the game seeds its random numbers from.
 //
 // Settings come from the environment only (VELMORA_SEED, VELMORA_TRACE, VELMORA_INPUT, ...), so

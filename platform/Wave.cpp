@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV parsing (see Wave.h).
 #include "platform/Wave.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files: parsing a whole file held in memory. No SDL here, so the parser can be tested and
 // fuzzed on its own; the sound output converts the samples with SDL's converter.
 #pragma once

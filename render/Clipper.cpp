@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view pyramid's four side planes and the clipper. Clipping runs in world space (the
 // frame of the player's position), before projection, so whatever survives lies in front of
 // the eye.

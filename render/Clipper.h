@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipper: the four side planes of the view pyramid in world space, the back-face test and
 // the clipping of a polygon against the planes.
 #pragma once

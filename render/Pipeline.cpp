@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-polygon work of the geometry pipeline: back-face test, clip, projection with the
 // per-entry cache, and the polygon's plane in view space, handed to the rasteriser.
 #include "render/Pipeline.h"

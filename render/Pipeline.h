@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry pipeline: back-face test, clipping against the four side planes of the view
 // pyramid in world space, projection, and the polygon's plane in view space.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle selection screen: the highlighted vehicle turning on the spot in front of the
 // selection picture, with bars for its speed, health and agility. Same instancing, pipeline,
 // rasteriser and span drawing as the race; only the scene, the eye and the background differ.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle selection screen's turning model and its three parameter bars, drawn from the
 // scene the selection view set up (sim/PreviewView.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of a race frame: every listed mesh through the geometry pipeline into the edge
 // tables, the spans, the two bars and the pixels. The list, the eye and the opponents are the
 // game's, read as the race step left them; nothing here changes them.

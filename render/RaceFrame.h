@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of a race frame: the draw list through the geometry pipeline and the rasteriser
 // into spans, the bars, the pixels. The game's step comes first (sim/RaceStep.h); the order of
 // a whole race pass is the game's (app/Drawing.cpp).

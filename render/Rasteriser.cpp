@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sorted-span rasteriser. Polygons enter as edges in per-scan-line lists and one Surface
 // each; ScanEdges walks the lines, keeps the crossing edges sorted by x and the surfaces that
 // cover the current pixel in a stack sorted by 1/z, and emits a span whenever the front

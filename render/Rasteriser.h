@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan-line rasteriser: polygons enter as edges per scan line and one Surface each (1/z as
 // a plane on the screen); ScanEdges walks the lines keeping surfaces sorted by depth and emits
 // one span per visible run. Every pixel of the view is covered by exactly one span per frame.

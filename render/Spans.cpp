@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span drawers: the last stage of both 3D screens. They write the span list, one palette
 // index per pixel, into the back buffer between the platform's begin and end of direct access.
 #include "render/Spans.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Span drawing into the back buffer, and the heads-up bars as extra flat spans.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blending the view between two game steps.
 #include "render/ViewBlend.h"
 

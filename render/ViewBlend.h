@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view between two game steps. The game steps 30 times a second; a display refreshing
 // faster is given frames that show the view part of the way from the step before the latest
 // to the latest: the camera, the opponents' vehicles and the selection preview's turn. What the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view constants of the projection, prepared once at start-up from the display size.
 #include "render/ViewConstants.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view constants: the size of the 3D view, its field of view and the projection's scale and
 // centre, set once at start-up from the display size.
 #pragma once

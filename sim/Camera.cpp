@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's camera: view orientation, the track segments in view, and the tracking of the
 // player's segment and coordinate origin as the position moves over the 640-unit grid.
 #include "sim/Camera.h"

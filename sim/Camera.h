@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's view: its orientation, the origin of the position frame, and the list of
 // meshes the race frame draws.
 #pragma once

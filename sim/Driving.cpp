@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's vehicle: the vehicle table, the driving keys and the per-frame move with friction.
 // Rates are per frame; nothing here measures time.
 #include "sim/Driving.h"

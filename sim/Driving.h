@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's driving: the vehicle table's values, the driving keys and the per-frame move.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse steering: the cursor is read as an offset from the centre point and put back there after
 // every reading, so each reading is the movement since the last one.
 #include "sim/Mouse.h"

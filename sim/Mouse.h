@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse steering: the cursor's motion, collected during the frame and turned into heading and
 // pitch by the driving step.
 #pragma once

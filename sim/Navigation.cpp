@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint navigation: where an opponent heads, which waypoint it takes next (also across into
 // the next track piece), and the free-space test of the player's vehicle against the walls.
 #include "sim/Navigation.h"

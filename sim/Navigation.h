@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Queries on the waypoint graphs: an opponent's heading to its target, its choice of the next
 // waypoint, and the free-space test of the player's vehicle against the walls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six computer-driven opponents: the start grid and the per-frame update. Each drives in a
 // straight line to its target waypoint, brakes by the turn to the next one, and accelerates
 // again; they bump the player and each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six computer-driven opponents: their records, the start grid and the per-frame update.
 #pragma once
 

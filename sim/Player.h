@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's vehicle: the vehicle table, the player's state, the driving keys, mouse
 // steering and the per-frame move.
 #pragma once

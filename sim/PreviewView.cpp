@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle selection screen's scene (see PreviewView.h).
 #include "sim/PreviewView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle selection screen's scene: the eye at the origin looking along +z, and the
 // highlighted vehicle's three parts ahead of it, turning by one degree a pass.
 #pragma once

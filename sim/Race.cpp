@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race: its start on a level, and the events judged after every move of the player's
 // vehicle (destruction, finish, height limits, contact with opponents and walls), which end the
 // race with a result screen. The screen, the display mode and the sounds they ask for are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Race start, the race events after every move of the player, and the race's end.
 #pragma once
 

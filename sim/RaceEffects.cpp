@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race's list of effects for the game to apply (see RaceEffects.h).
 #include "sim/RaceEffects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the race asks of the screen, the display and the sound. The race rules change none of
 // them themselves: each step that would (a result screen, the switch to the result screens'
 // mode, a sound) becomes an entry of this list, in the order it happened, and the game applies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's step of a race pass and the entries it adds to the draw list.
 #include "sim/RaceStep.h"
 

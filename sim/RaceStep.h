@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's step of one race pass: the player's move, then the six opponents', and the rest of
 // the draw list that the camera began (the start/finish beam and the opponents in view). Its
 // screen, mode and sound effects are left in the race effects list (sim/RaceEffects.h).

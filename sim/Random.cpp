@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's one pseudo-random generator, a linear congruential one. Content start-up seeds it
 // once (the time in seconds, or VELMORA_SEED); only the opponents' waypoint choice draws from it,
 // so a fixed seed and a fixed input script replay the same race.

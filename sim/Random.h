@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pseudo-random numbers, seeded once at start-up.
 #pragma once
 

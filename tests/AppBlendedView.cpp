@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view a frame between passes shows: the player's eye, its orientation and the opponents
 // blended between the last two steps in world coordinates, across a change of the origin
 // segment; nothing blended across a race start; the game's records put back after the frame.

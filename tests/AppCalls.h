@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's log as short readable lines, so a test states a whole sequence of
 // effects at once: "mode 8 full", "palette", "realize", "sound WAVE\SELECT.WAV 2001", "stop",
 // "loop", "program MOVIE.EXE 5", "quit", "activate 1".

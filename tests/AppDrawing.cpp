@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen drawing on the recording platform: which picture each screen presents, the palette of
 // the 8-bit screens, and the render sources with their slot layout and stand-ins.
 #include <gtest/gtest.h>

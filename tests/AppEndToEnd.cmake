@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Whole runs of the game binary driven by an input script and checked through the trace and the
 # captured frames (scripts in tests/app/).
 velmora_game_run_test(AppScreenFlow app screen_flow 120)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options: which DriverOptions fields each argument list clears.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small stand-ins for the fourteen start-up pictures, for tests of the screens and drawing.
 //
 // The picture screens get 4 x 4 pictures of 16 bits, each filled with its own colour, so the

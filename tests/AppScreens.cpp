@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen state machine on the recording platform: each screen's keys and their effects in
 // order, the movie round trip and the sound cues of the screens.
 #include <gtest/gtest.h>

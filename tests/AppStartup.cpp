@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole start-up, two passes of the main loop and the shutdown on the recording platform,
 // in the generated data folder: every step in its place, the 18-argument cut, the first frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run trace: the line of one pass, its limits, and that each line reaches the file at once.
 #include <gtest/gtest.h>
 

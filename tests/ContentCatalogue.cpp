@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh catalogue and content start-up, on the generated game data.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the content readers: a fresh working directory per test, holding small
 // data files that the test writes itself under the game's relative names.
 #pragma once

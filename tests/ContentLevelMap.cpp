@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level map files and the track segment table they become.
 #include <random>
 #include <string>

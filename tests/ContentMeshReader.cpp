@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VRML mesh reader: keyword scan, lists and counts, per-polygon normal, plane offset and
 // texture coordinates, and the files it refuses.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint graph files: node decoding, link resolution, and the files the loader refuses.
 #include <random>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-degree tables, the angle-to-index rule and the rotations built from them.
 #include <cmath>
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input recorder on the recording platform's main loop: what a recording holds, that each
 // pass reaches the file before the game acts on it, and that a recording replays into itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steady state allocates nothing: the whole game, started on the recording platform in the
 // generated data folder and driven by an input script, runs passes of the vehicle selection's
 // turning preview and passes of a race (accelerating, steering, the mouse) without a single

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game file names on the file system, program names, error texts and the last-error store.
 #include <gtest/gtest.h>
 #include <fcntl.h>

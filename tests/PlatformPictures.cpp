@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP loading (formats, row order, padding, malformed files) and putting pictures onto
 // surfaces (conversion and clipping), checked against the pixel-by-pixel reference.
 #include <gtest/gtest.h>

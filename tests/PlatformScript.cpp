@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VELMORA_INPUT script reader: what each line becomes, what is skipped and reported, and
 // how the events are handed out by pass.
 #include <gtest/gtest.h>

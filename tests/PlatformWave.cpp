@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV parsing (formats, chunk layout, damaged files) and conversion to the mixer's format.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play-through: the autopilot races every level with every vehicle on the generated data, for
 // several seeds of the game's random numbers, with the game's own logic step and simulation.
 // Every race must reach the finish line; across vehicles and seeds every level must be won at

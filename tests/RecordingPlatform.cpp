@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform: the main loop's order, scripted input, quit, close and activation,
 // modes and the back buffer, and the call log the game's tests rely on.
 #include <gtest/gtest.h>

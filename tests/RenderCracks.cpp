@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cracks in the race picture: the sky showing through between two faces of the track that
 // meet. Over every race frame of a whole game driven by the autopilot (the whole-game test's
 // vehicle and seed), the span list of each frame is searched, in the lower third of the view,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the renderer: the eye at the origin looking along +z, screen polygons
 // entered straight into the edge tables, and a walk over the span list.
 #pragma once

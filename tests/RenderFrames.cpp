@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race frame and the selection preview on the recording platform: instancing and turning
 // meshes, the beam and the opponents in the draw list, the pixels and bars of both screens,
 // and no allocation in either frame.

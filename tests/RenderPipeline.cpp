@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry pipeline: frustum planes, back-face test, clipping, projection and its cache,
 // the view plane, and the limits of the clipper's tables.
 #include <gtest/gtest.h>

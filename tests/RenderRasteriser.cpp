@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sorted-span rasteriser: spans per line, depth order, pixel starts, clamping, the
 // coverage invariant over random scenes, and full tables.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span drawers and the bars: material rules of the race and the preview, textures with
 // their slots and clamping, the selection background, the surface's real row length.
 #include <gtest/gtest.h>

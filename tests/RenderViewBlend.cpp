@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view between two game steps: the ends are the steps themselves, everything in between
 // lies between them (angles the short way round), and a race start or a jump is shown at once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camera: the view orientation, the track segments the draw list names in each of the four
 // viewing cases, the tracking of the player's segment and the move of the coordinate origin.
 #include "content/MeshCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's driving: the speed keys and friction, turning with the steering factor and the
 // angle wrap, mouse steering and its pitch limits, and the order of the per-frame move.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the simulation and the camera: small tracks and waypoint graphs written
 // straight into TrackTable and waypointGraphs, a player in a known state, and opponents parked
 // out of the way, on the recording platform.

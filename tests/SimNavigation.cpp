@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint navigation: the random generator, the weighted link choice and its stepping past
 // occupied candidates, leaving a piece through an exit link (and the cases with no sound way
 // on), and the free-space test against the walls.

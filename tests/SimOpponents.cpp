@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opponents: the start grid, the per-frame move and its contacts with the player and with
 // each other, braking by the turn at a waypoint, finishing places and the run-out.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six opponents race every level of the generated data, as the race frame runs them: each
 // pass the player's update (the player does nothing and waits at the start), then the six
 // opponents in order. Over a thousand seeds of the game's random numbers per level, on every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race: its start on a level, and the events after a move — destruction, the finish line,
 // the height limits, contact with opponents and the wall crash — with the screen they leave,
 // the display mode and the sounds they ask of the platform.

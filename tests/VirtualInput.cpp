@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual input on the recording platform: keys held by a program beside the keyboard's, key
 // presses delivered with the next pass's events, mouse motion on the cursor.
 #include <gtest/gtest.h>

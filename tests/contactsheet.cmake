@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The contact sheet (tools/contactsheet): every track piece, the gate beam and the vehicles drawn
 # by the game's renderer from the generated data into one PNG. The tool itself fails when a view
 # drew nothing but sky; the second test shows that it does.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How runs of the game binary end when things go wrong around them: no display, the quit
 # signals (tests/app/quit_signals.sh), a trace that cannot be written
 # (tests/app/trace_failures.sh).

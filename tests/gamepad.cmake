@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole game played with SDL's virtual game controller alone (tests/gamepad/PadGame.cpp): the
 # game's code on the real SDL layer, run in the generated data folder on the dummy drivers.
 add_executable(PadGame ${CMAKE_CURRENT_SOURCE_DIR}/gamepad/PadGame.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sameness check: whole runs of the game binary whose traces and frame hashes must match the
 # expected files in tests/golden/expected/ (see tests/golden/README.md; regenerate them with
 # tests/golden/regenerate.sh BUILD when a change alters the game on purpose).

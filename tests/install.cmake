@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install: `cmake --install` into a temporary folder with DESTDIR, the layout checked, and the
 # installed game run headless from folders that hold no data, and its menu starting the
 # installed movie program (tests/install/install_run.sh).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The media check (tests/media.cpp) runs the generator itself and reads the data folder the
 # build wrote, so it needs both.
 if(TARGET media AND TARGET velmora-mediagen)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated pictures and sounds: the names the game opens, formats the game's loaders read,
 // the palette entries the renderer draws with, the texture picture's layout, the selection
 // screen's bar areas, sound lengths and levels, and the same bytes from every run.

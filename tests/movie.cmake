@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The movie program on SDL's dummy drivers, on its own and started from the game's menu
 # (tests/app/movie.sh).
 if(TARGET velmora-movie)

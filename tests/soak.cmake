@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The soak (tests/soak/soak.sh): the game binary driven through every screen by the random
 # input script of tools/monkey, checked for a clean end, sanitizer reports, the screens it
 # reached and resident memory after start-up. Here a short run; the long one is a command in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Track content (tools/trackgen): the content check on the data the build generated and on a
 # fixture it must refuse, a second generator run that must write the same bytes, and the
 # generator's unit tests. The opponents' race over every level is tests/SimOpponentsRace.cpp.

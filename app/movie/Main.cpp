@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-movie: the film the menu's movie entry starts ("MOVIE.EXE"). A window shows the
 // autopilot racing the last level against the six opponents, seen from its vehicle and drawn by
 // the game's own renderer, for about half a minute. Any key or closing the window ends it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up floor: what any program on our platform pays before its first frame, with none
 // of the game's loading. It starts the framework, sets the game's display mode, presents one
 // blank frame and ends (run it with VELMORA_FRAMES=1). The start-up benchmark times it next to

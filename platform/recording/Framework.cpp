@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's framework: start, callbacks, the main loop and the quit request,
 // the fatal error.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's keyboard and mouse: the key-down table, the key events of a pass,
 // the virtual cursor and the mouse parameters (kept here; nothing on the machine changes).
 #include <cstring>

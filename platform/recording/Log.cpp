@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log of the calls the game made (see Recording.h).
 #include <cstring>
 

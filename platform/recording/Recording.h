@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's window for tests: the log of the calls the game made, and the
 // controls a test uses to drive the game without SDL (keys, cursor, passes of the main loop).
 //

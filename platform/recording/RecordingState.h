@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State shared by the files of the recording platform (not for tests: they use Recording.h).
 #pragma once
 

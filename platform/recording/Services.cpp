@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's sound and program start: logged, and back at once.
 #include "platform/recording/RecordingState.h"
 

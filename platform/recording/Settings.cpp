@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform has no player settings: the game runs as designed.
 #include "platform/Platform.h"
 

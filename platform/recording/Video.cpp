@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording platform's display: its two modes, a back buffer in memory, the palette,
 // the page flip (a copy into recordedFrontBuffer) and direct access.
 #include <cstring>

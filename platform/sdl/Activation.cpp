@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Activation and suspend: what happens when the player switches away from the game and back.
 //
 // In a window, losing the keyboard focus is reported to the activation callback and the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Activation and suspend (Activation.cpp), by what happened to the window. Free of SDL types so
 // that tests can use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures of the presented frames as PNG files (see Capture.h).
 //
 // The rows are converted one at a time into fixed buffers; apart from what the PNG library

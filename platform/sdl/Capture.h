@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures of the presented frames (VELMORA_CAPTURE=DIR, VELMORA_CAPTURE_EVERY=K): each page
 // flip of a pass that is a multiple of K writes DIR/frame-NNNNNN.png, NNNNNN the pass with at
 // least six digits, the 640 x 480 picture as the player sees it (8-bit frames through the

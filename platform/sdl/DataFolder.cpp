@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data folder: the game reads every file by a fixed name relative to the working directory,
 // so an installed game started from anywhere first moves into the folder that holds its data.
 // The install's folders are found from the program's own folder, as SDL reports it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The install's folders beside the data folder, found by EnterDataFolder (Platform.h).
 #pragma once
 

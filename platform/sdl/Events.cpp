@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event poll of each pass: SDL's queued events, then the scripted events of the pass
 // (VELMORA_INPUT), each handed to the callback registered for its kind. The key presses of a
 // program driving the game (PressVirtualKey) follow the poll (MainLoop.cpp).

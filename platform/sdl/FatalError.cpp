@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fatal error: the game cannot go on.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's fingerprint: frame hashes, sound calls and mode sets (see FrameHash.h).
 #include "platform/sdl/FrameHash.h"
 

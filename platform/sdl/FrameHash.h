@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's fingerprint (VELMORA_FRAME_HASH=FILE): one line per presented frame with a hash of
 // the 640 x 480 picture as the player sees it, and one line per sound call and per display mode
 // set, in the order they happen. Two runs with the same seed and input give the same file, so it

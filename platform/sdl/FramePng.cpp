@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as RGB PNG files (see FramePng.h).
 #include "platform/sdl/FramePng.h"
 

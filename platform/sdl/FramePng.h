@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame of the back buffer written as an RGB PNG: shared by the run captures and the player's
 // screenshots.
 #pragma once

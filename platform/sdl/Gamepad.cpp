@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers (see Gamepad.h): SDL's game controller events mapped onto PC scan codes.
 //
 // Every control of a pad that gives a key is a source: one per button and one per direction of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers as the game knows them: their buttons and sticks become the PC scan codes of
 // the keyboard, as key-down events and in the key-down table, so every screen and the race can
 // be played with a pad alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys by PC (set 1) scan code: the mapping from SDL's scancodes, the key-down table and the
 // key-down events.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard as the game knows it: PC (set 1) scan codes, a table of the keys that are down,
 // and key-down events without auto-repeat. Free of SDL types so that tests can use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop: one pass is one frame of the game.
 //
 // Each pass: hand every queued event (and the scripted events of the pass) to its callback,

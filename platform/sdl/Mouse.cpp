@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse as the game knows it: a cursor in screen coordinates that the game reads and sets.
 //
 // The cursor is virtual. Relative motion from SDL (and scripted motion) moves it, kept inside

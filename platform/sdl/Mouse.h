@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real mouse and the pointer (Mouse.cpp). Free of SDL types so that tests can use it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pacing of the passes and of the frames between them (see Pacing.h). VELMORA_FPS sets the
 // passes per second (default 30, 0 unpaced), VELMORA_REFRESH the frames per second where the
 // display reports no refresh rate, VELMORA_INTERPOLATE=0 (or `interpolate = no` in the player's

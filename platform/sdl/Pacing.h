@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pace of the passes. The game has no clock: every rate in it is per pass, so the page
 // flip holds the passes to a fixed rate. Deadlines follow one another at a fixed period on the
 // high-resolution counter, independent of the display's refresh (60 Hz, 144 Hz or variable):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings file (see PlayerSettings.h): its keys, reading it, and the defaults.
 #include "platform/sdl/PlayerSettings.h"
 

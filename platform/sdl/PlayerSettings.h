@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: what a player may set in the settings file, velmora.conf, beside the
 // game's own behaviour. Free of SDL types so that tests can use it.
 //

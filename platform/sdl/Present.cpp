@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette, the page flip and direct access to the back buffer.
 //
 // The game draws into a back buffer in system memory (8-bit palette indices or RGB565). A page

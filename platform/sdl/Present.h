@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation of the back buffer: the conversion from the game's pixel formats to the
 // display's 32-bit pixels. Free of SDL types so that tests and benchmarks can use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StartProgram on Linux: the game's built-in program name is looked for in the working
 // directory, then in the install's folder of helper programs (see ProgramCandidates), started
 // with posix_spawn (no shell, no wait), and reaped by the event poll of the pass in which it has

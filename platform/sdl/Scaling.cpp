@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the 640 x 480 picture fills the screen.
 //
 // The renderer's logical size already scales the picture to the window's inside with its aspect

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the 640 x 480 picture is scaled to the window or the screen (Scaling.cpp). Free of SDL
 // types so that tests can use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots (see Screenshot.h): the frame is copied on the game's thread, then named, encoded
 // and written on a writer thread of its own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots: F12 writes the frame on the screen as a PNG file into the player's pictures
 // folder, in a Velmora folder there, named after the moment it was taken
 // (velmora-YYYYMMDD-HHMMSS.png, with -2, -3, ... added when that name is taken: an existing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State and internal operations shared by the files of the SDL half of the platform.
 //
 // Ownership: this header and Video.cpp, Present.cpp, Events.cpp, Activation.cpp, Keyboard.cpp,

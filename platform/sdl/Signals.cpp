@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quit signals: SIGINT, SIGTERM and SIGHUP end the game the way its own quit does. The main loop
 // ends after the current pass and the game shuts down as usual (the mouse settings restored,
 // the window closed); every wait of the platform looks at QuitSignal and ends early.

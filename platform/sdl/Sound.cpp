@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayWave on SDL audio: one sound at a time. A sound is kept as its file has it; the audio
 // callback hands it to SDL's converter (SDL_AudioStream) a piece at a time as it plays, so
 // loading a sound costs no more than reading the file (the start-up sound plays while the

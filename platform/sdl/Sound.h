@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL sound output beyond PlayWave: shutting it down, and its state for tests.
 //
 // The audio device is opened lazily by the first PlayWave call (a run that never plays a sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework start, the display modes and the window.
 //
 // Every mode is 640 x 480, with 8 bits (palette indices) or 16 bits (RGB565) per pixel, drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon: the game's icon, as the packaging draws it, built into the program as PNG
 // bytes and decoded when the window opens.
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon (WindowIcon.cpp). Free of SDL types so that tests can use it.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compares a velmora trace with a table of expected values, pass by pass.
 #   check_trace.sh TRACE EXPECTED
 # EXPECTED: lines "PASS state menuIndex levelNumber movieActive screenBits"; each holds from its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: a whole game won by the autopilot. The input script takes the start-up picture,
 # the menu and the vehicle selection; the autopilot races all five levels and takes the
 # next-level screens and the first winner picture. The trace must show the screens in order,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: --help, --version and --print-config answer and exit 0 without a display (a video
 # driver that does not exist would fail any start of the platform), and the printed settings,
 # read back as the player's settings file, change nothing in a scripted run; a bad line in the

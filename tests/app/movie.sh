@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The movie program (build/data/movie) on SDL's dummy drivers: the film runs its half minute
 # and ends by itself, a key or a close request ends it at once, its frames are captured like the
 # game's; and the game's menu entry starts it and comes back to the full-screen menu.

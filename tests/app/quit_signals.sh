@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How the game ends when it is not the player who ends it:
 #  - with no display (no DISPLAY, no WAYLAND_DISPLAY, no SDL_VIDEODRIVER) the start fails at
 #    once with a message on standard error and status 1, instead of running unseen for ever;

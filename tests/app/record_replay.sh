@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: a scripted race with driving keys and mouse motion is recorded (VELMORA_RECORD,
 # then --record with the autopilot driving as well) and replayed from the recording alone, which
 # brings its own seed and autopilot: each replay's trace must equal its recorded run's, pass

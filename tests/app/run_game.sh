@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the game once in the current folder (the data folder) and checks how it ended.
 #   run_game.sh VELMORA OUTDIR NAME=VALUE...
 # The settings are passed to the game's environment. OUTDIR is emptied first and receives the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: the start-up picture, the menu, the vehicle selection, the movie entry (the game
 # waits as a window), the exit screen and the quit, driven by screen_flow.input and checked pass by
 # pass against screen_flow.expected.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: a paced run on the dummy video driver as on a 90 Hz display draws between passes,
 # at least 2.5 frames a race pass on average, and its game is the same, pass for pass, as the
 # same run drawn one frame per pass (everything in the trace but "draws" equal).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: ten passes capture ten identical frames of the start-up picture, the trace shows
 # the start-up state throughout, and the game exits 0.
 #   startup_frames.sh VELMORA OUTDIR     (run in the data folder)

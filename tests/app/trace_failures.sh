@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The trace never costs the game its run or its input: a trace that cannot be written (a full
 # device, a pipe whose reader has gone) stops with one message on standard error while the game
 # plays on to a normal end, and a trace named like the input script leaves the script alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game played with a pad alone: SDL's virtual game controller is plugged in while the game
 // runs, goes from the start-up picture through the menu and the vehicle selection into a race,
 // drives, turns, pitches, rolls and rises there, and leaves the race for the menu. The game's

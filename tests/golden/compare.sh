@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The sameness check: runs one whole run of runs.txt and compares it with its expected files in
 # expected/. The frame hashes (with the sound calls and mode sets) must be the same line for
 # line. The trace must have as many lines, and every field an expected line holds must have the

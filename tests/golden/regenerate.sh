@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Records the expected files of every run in runs.txt anew, from the game built in BUILD.
 # Run it when a change alters the game's behaviour on purpose (a fault mended, new content), and
 # commit the new files with that change, saying why they changed.

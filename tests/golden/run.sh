@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one of the whole runs of runs.txt and leaves its trace and its frame hashes in OUTDIR as
 # NAME.trace and NAME.hashes.
 #   run.sh VELMORA OUTDIR NAME     (run in the data folder)

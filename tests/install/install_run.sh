@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build with DESTDIR into OUTDIR/stage (prefix /usr/local), checks what went where,
 # then runs the installed game headless for a few passes: from an empty folder, after the whole
 # install was moved, and as a lone copy of the program that only VELMORA_DATA leads to its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching away and back: activation in a window, suspend in full screen or when minimised.
 #include <gtest/gtest.h>
 

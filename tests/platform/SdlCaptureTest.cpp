@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures of the presented frames (VELMORA_CAPTURE): names, which passes, and the picture as
 // the player sees it, read back from the PNG files.
 #include <gtest/gtest.h>

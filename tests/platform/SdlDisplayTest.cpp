@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display modes on SDL's dummy video driver: the search, the set with its results and errors,
 // the colour-depth mask, the switch between full screen and a window, and the mouse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers: each control's key, one key-down per push of a stick, keys shared between
 // controls and pads, and SDL's virtual controller plugged in, played and unplugged while the
 // main loop runs.

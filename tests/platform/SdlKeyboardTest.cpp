@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys by PC scan code: the mapping from SDL's scancodes (USB HID keyboard usages), the
 // key-down table and the key-down events the game receives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop on SDL's dummy drivers: the order of the callbacks in a pass, the quit request,
 // VELMORA_FRAMES and the scripted events of each pass.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer: held by the window only while the game steers with the mouse, let go in the
 // passes without steering (menus, the movie wait) and whenever the window loses the focus.
 // Focus changes are SDL window events pushed into the queue, as a desktop would send them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handover to a started program and back, as a desktop reports it: window events pushed
 // into SDL's queue on the dummy driver stand in for the window manager. A focus gain counts only
 // after a loss since the program started, the program's end counts as the player's return, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pace of the passes, on made-up counter readings (no sleeping, no clock).
 #include <gtest/gtest.h>
 

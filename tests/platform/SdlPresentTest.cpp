@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion of the back buffer into the display's 32-bit pixels.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StartProgram: the movie program is found by its built-in name in the working directory,
 // started without a shell and without waiting; a missing one gives 0.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the picture fills the window or the screen: always the whole 640 x 480 picture with its
 // aspect ratio and sharp pixels, in a window that asks for high-DPI pixels; whole factors only
 // in full screen when asked for; the player's choice of a window and its scale.

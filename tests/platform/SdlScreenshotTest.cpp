@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots: which folder they go to for each kind of environment, the files written (the
 // picture as the player sees it, names that never overwrite), and F12 taking one without
 // reaching the game.

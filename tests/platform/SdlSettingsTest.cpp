@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings file: what each kind of file gives and reports, the printed defaults
 // read back, and the settings as the keyboard and the mouse apply them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayWave on SDL's dummy audio driver: asynchronous, synchronous, loop, replace, stop, the
 // default sound for a missing file, a stalled device and no device at all. The mixer's state
 // says what plays; wall time is only used as a generous bound where waiting is the behaviour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the SDL platform tests: the framework on SDL's dummy drivers, started once
 // per test program, and a clean slate of callbacks and run settings for each test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual input on the SDL platform: keys held by a program beside the keyboard's, key presses
 // delivered with the next pass's events, mouse motion on the cursor; and the environment a
 // started program gets.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: Up held from the start of level 1 drives the vehicle into the first wall. The
 # first loss of health must be a wall crash: speed 0 after the move, and 13 hit points times
 # the distance of the move (the speed before it plus 3, at most 32) over vehicle 0's 32.

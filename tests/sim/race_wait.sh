@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end: the player starts level 1 and does nothing. The six opponents drive the level to
 # the finish and take places 1 to 6, while the player stays at the start, untouched, and the
 # race goes on.

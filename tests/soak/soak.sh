@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak: the game binary, driven by the monkey's random script (tools/monkey) through every
 # screen for PASSES passes, unpaced on SDL's dummy drivers, on the data folder it is started in.
 # Fails on a crash or a non-zero exit, a sanitizer report, the exit screen before the script's

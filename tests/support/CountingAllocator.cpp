@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting allocator (see CountingAllocator.h). The C allocation functions are replaced by
 // counting ones that hand over to the C library's own.
 #include "tests/support/CountingAllocator.h"

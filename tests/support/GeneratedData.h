@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the tests find the content the build generates: one folder, VELMORA_DATA_DIR (defined
 // for every test program), found and checked one way. A test that needs the content and finds
 // none skips with NoGeneratedData() as its reason.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The content check must refuse a T-junction, inside a mesh and across the seam of two pieces:
 # a copy of the generated data in which the straight's road (Gerade01_0) has one of its 160 x 160
 # squares laid as four 80 x 80 squares, whose corners then lie inside the edges of the large

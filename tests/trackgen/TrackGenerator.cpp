@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The track generator's own rules: its piece table against the game's level loader, the
 // rotation of piece grids, the slope and pyramid geometry derived from a grid, the order of
 // waypoint links, the floor's faces, faces that meet without T-junctions, and the number

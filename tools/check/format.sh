@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ source file differs from what clang-format makes of it with the repository's
 # .clang-format, and names the files. With --fix it formats them in place instead.
 #   tools/check/format.sh [--fix] [ROOT]      (default ROOT: the repository this script is in)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a file of a layer includes a header of a layer above it. The layers, bottom to top:
 #   platform  core  content  sim  render  autopilot  app
 # Each may include its own folder and the folders of the layers below it; render and autopilot

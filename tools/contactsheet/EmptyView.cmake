@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sheet must refuse content that draws nothing: a copy of the meshes and the texture picture
 # in which all three parts of one vehicle (Enemy2, vehicle 3) are empty meshes, which the mesh
 # reader accepts. The tool must fail and name the four views of that vehicle, and only those.

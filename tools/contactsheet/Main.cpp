@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-contactsheet DATA_DIR OUT.png [--full]: draws every track piece, the gate beam and the four
 // vehicles with the game's own readers and renderer, on the recording platform (no window),
 // and tiles the views into one labelled PNG for people to look at: at half size, or with --full

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the contact sheet on a data folder and checks that it succeeded and wrote a PNG.
 #   cmake -DSHEET=<velmora-contactsheet> -DDATA_DIR=<data> -DOUT=<file.png> -P RunSheet.cmake
 file(REMOVE ${OUT})

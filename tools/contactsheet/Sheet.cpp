@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiling, labels and the PNG file of the contact sheet.
 #include "tools/contactsheet/Sheet.h"
 

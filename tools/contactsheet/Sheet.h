@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contact sheet as a picture: cells rendered by the game into 8-bit views, shrunk to RGB,
 // tiled in rows with a label each, and written as a PNG.
 #pragma once

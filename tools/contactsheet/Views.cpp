@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The views of the contact sheet and the drawing of one view with the race's own pipeline:
 // the player's eye aimed through its heading and pitch, each mesh instanced at the origin,
 // every polygon through DrawPolygon, the edge tables scanned into spans, the spans drawn.

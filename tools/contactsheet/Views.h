@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the contact sheet shows: one view per track piece, the beam, the start with its beam and
 // each vehicle from four sides, each drawn by the game's own race pipeline.
 #pragma once

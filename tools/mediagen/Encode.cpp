@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mediagen/Encode.h"
 
 constexpr uint32_t bmpFileHeaderBytes = 14;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File encodings the game reads: Windows BMP pictures and PCM WAV sounds, as byte arrays.
 #pragma once
 

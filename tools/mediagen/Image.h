@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working pictures of the generator: a colour image and coverage masks of the same size, and the
 // few compositing operations the pictures are built from. Colours are display values from 0 to 1;
 // they are clamped only when a picture is written out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-mediagen DATA_DIR FONT_DIR
 //
 // Writes every picture and sound of the game into DATA_DIR (bitmaps/*.bmp, WAVE/*.WAV), made

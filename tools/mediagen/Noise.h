@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic noise for textures and scenery: hashed lattice values, smoothly interpolated.
 #pragma once
 

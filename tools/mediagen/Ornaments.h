@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures within the pictures: confetti, the trophy, a chequered flag and a cracked screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one 256-colour palette of every 8-bit picture: the texture picture (whose palette the 3D
 // screens use), the selection background and the race background.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From working colour images to the colours the game can show: palette indices for the 8-bit
 // screens, and 5-6-5 levels for the 16-bit screens. Both use an 8 x 8 ordered dither, which is
 // deterministic and keeps gradients from banding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backdrop every full-screen picture shares: a dusk sky with stars, a striped sun, two
 // mountain ridges and a glowing grid floor with a road running to the horizon. A theme changes
 // its colours so that each screen has its own mood in one common style.

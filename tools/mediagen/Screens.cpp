@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mediagen/Screens.h"
 
 #include "tools/mediagen/Ornaments.h"

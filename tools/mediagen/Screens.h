@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen pictures. The true-colour ones are shown in the 16-bit mode; the selection
 // background and the race background are 8-bit pictures in the shared palette.
 #pragma once

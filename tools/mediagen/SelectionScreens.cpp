@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two 8-bit pictures: the vehicle selection background and the race background.
 #include <algorithm>
 #include <cmath>

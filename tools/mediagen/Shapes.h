@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Anti-aliased shapes drawn into coverage masks: discs, ellipses, rounded boxes, polygons.
 // Coordinates are in pixels with (0, 0) the top-left corner of the top-left pixel, so the centre
 // of pixel (x, y) is (x + 0.5, y + 0.5). Every shape is added with max(), so shapes unite.

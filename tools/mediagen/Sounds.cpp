@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mediagen/Sounds.h"
 
 #include "tools/mediagen/Synth.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight sound cues of the game, synthesised.
 #pragma once
 

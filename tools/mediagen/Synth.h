@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small deterministic synthesiser for the game's sound cues: notes of a few waveforms with
 // envelopes and glides, filtered noise, and the final conversion to 16-bit samples.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mediagen/Text.h"
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text rendered with FreeType from the DejaVu fonts into coverage masks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/mediagen/Textures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture picture: eight 64 x 64 tiles stacked from the top, in the shared palette.
 // Tile 1 the start and finish beam (also material 1 on vehicles), tiles 2 to 5 vehicle paints,
 // tile 6 the walls, tile 7 the road, tile 8 spare. The renderer stretches one whole tile over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text styles shared by every picture: chrome titles, plain text with a shadow, translucent
 // panels and the key legend that tells the player which key goes on.
 #pragma once

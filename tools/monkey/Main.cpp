@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-monkey: writes an input script (VELMORA_INPUT) that walks the game through all its
 // screens at random, for the soak test: the menu and its movie entry, the vehicle selection,
 // races with random steering, and the result screens; the exit screen only at the very end.

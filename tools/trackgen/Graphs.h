@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waypoint graphs derived from a piece's cell grid and its exit side.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five level maps: chains of piece codes that fit together, laid out without
 // two pieces on one square, longer and harder from level to level, ending toward +z, and
 // using every piece code 1..36 across the five. Each has a character of its own: long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-trackgen DATA_DIR: writes every track piece mesh, vehicle mesh, the gate beam, the 37
 // waypoint graphs and the five level maps under DATA_DIR, byte for byte the same on every run.
 // Exit status 1 (with a message on standard error) if any piece breaks the content rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A polygon mesh being built for a VRML file the game's mesh reader takes: shared points and faces of 3 to 8
 // corners. Faces are wound so that the renderer's back-face test (FacesViewer) shows them from the
 // side they face: the stored normal (P1 - P0) x (P2 - P0) points toward the viewer.

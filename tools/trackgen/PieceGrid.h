@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single description of every track piece: its 16 x 16 grid of 40-unit cells. The meshes
 // (TrackMesh) and the waypoint graphs (Graphs) are both derived from it, so the picture and the
 // collision cannot disagree.

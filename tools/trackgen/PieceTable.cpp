@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/trackgen/PieceTable.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table of track pieces: every piece code 1..36 with its segment type and the sides it
 // is entered from and left toward, and every segment type 1..20 with its modelled piece and
 // rotation. Everything else in the generator (grids, meshes, graphs, level maps) reads these.

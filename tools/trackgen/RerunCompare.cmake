@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DGENERATOR=... -DDATA_DIR=... -DSCRATCH_DIR=... -P RerunCompare.cmake
 # Runs the track generator once more into a scratch folder and requires every file it writes
 # to equal, byte for byte, the one the build wrote into the data folder.

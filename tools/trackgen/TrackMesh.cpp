@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/trackgen/TrackMesh.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three part meshes of a track piece (road, walls, trim), derived from its cell grid so that they
 // show exactly the solid that the collision test (IsBlocked) finds.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four vehicle designs (files Enemy1 to Enemy4, parts b, w and a) and the start/finish
 // gate beam (Balken). Every part is a set of closed solids with outward faces; the textured
 // faces are triangles (the reader gives a whole tile to the first three corners only).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/trackgen/check/CheckReaders.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content check's own readers of the three file formats, written from the formats
 // (token rules, keyword scan, two-pass mesh reading, node and link codes) and sharing no code
 // with the generator, so that a generator fault cannot hide in a shared helper.

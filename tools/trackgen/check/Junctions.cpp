@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/trackgen/check/Junctions.h"
 
 #include <algorithm>

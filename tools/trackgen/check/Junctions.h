@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // T-junctions: a corner of one face lying inside an edge of another face, away from that edge's
 // ends. Two faces that share a stretch of edge without sharing its end corners are drawn with
 // a long edge on one side and shorter edges on the other, which round differently on the

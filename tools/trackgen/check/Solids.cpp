@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/trackgen/check/Solids.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vehicle parts as solids, and whether two of them pass through each other. The rasteriser
 // compares depths where an edge starts, so faces that intersect are sorted wrongly past their
 // line of intersection; parts may touch, but never overlap.

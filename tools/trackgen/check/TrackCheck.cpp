@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmora-trackcheck DATA_DIR: checks the generated track content against the content rules,
 // reading every file with its own readers (CheckReaders):
 // - every mesh, graph and level map the game loads exists and parses;
