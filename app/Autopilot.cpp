@@ -25,12 +25,13 @@ bool TakesScreen()
     return screenState == screenNextLevel || (screenState == screenWinner && menuIndex == 0);
 }
 
-}  // namespace
+}   // namespace
 
 int ReadAutopilotSetting()
 {
     const char* setting = RunSetting("VELMORA_AUTOPILOT");
-    if (setting != nullptr && setting[0] != '\0') autopilotEnabled = std::strcmp(setting, "1") == 0 ? 1 : 0;
+    if (setting != nullptr && setting[0] != '\0')
+        autopilotEnabled = std::strcmp(setting, "1") == 0 ? 1 : 0;
     else autopilotEnabled = ScriptAutopilot() == 1 ? 1 : 0;
     return autopilotEnabled;
 }

@@ -29,7 +29,8 @@ Vec3 SegmentCentre(int32_t segment)
 {
     if (segment < 0 || segment >= trackTableSize) return Vec3{0, 0, 0};
     const TrackSegment& centre = trackTable[segment];
-    return Vec3{static_cast<double>(centre.x), static_cast<double>(centre.y), static_cast<double>(centre.z)};
+    return Vec3{static_cast<double>(centre.x), static_cast<double>(centre.y),
+                static_cast<double>(centre.z)};
 }
 
 Vec3 Plus(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -43,12 +44,16 @@ GridVec ToGrid(const Vec3& v) { return GridVec{v.x, v.z, v.y}; }
 // vehicle is a scene of its own.
 int32_t CurrentScene()
 {
-    if (screenState == screenVehicleSelect) return -1 - (menuIndex < 0 ? 0 : menuIndex % vehicleCount);
+    if (screenState == screenVehicleSelect)
+        return -1 - (menuIndex < 0 ? 0 : menuIndex % vehicleCount);
     return static_cast<int32_t>(screenState);
 }
 
 // On the selection screen the eye stands at the origin and the track is not in play.
-Vec3 EyeOrigin() { return screenState == screenRace ? SegmentCentre(player.originSegment) : Vec3{0, 0, 0}; }
+Vec3 EyeOrigin()
+{
+    return screenState == screenRace ? SegmentCentre(player.originSegment) : Vec3{0, 0, 0};
+}
 
 StepView CaptureStepView()
 {
@@ -66,7 +71,7 @@ StepView CaptureStepView()
     return view;
 }
 
-}  // namespace
+}   // namespace
 
 void NoteStepView()
 {
@@ -77,7 +82,8 @@ void NoteStepView()
 void ShowBlendedView(float t)
 {
     saved.shown = 0;
-    if (t >= 1.0f || earlierStep.scene != latestStep.scene || latestStep.scene != CurrentScene()) return;
+    if (t >= 1.0f || earlierStep.scene != latestStep.scene || latestStep.scene != CurrentScene())
+        return;
     StepView view;
     BlendViews(earlierStep, latestStep, t, &view);
     saved.shown = 1;

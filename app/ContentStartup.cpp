@@ -34,7 +34,7 @@ uint32_t RandomSeed()
     return static_cast<uint32_t>(CurrentTimeSeconds());
 }
 
-}  // namespace
+}   // namespace
 
 void LoadContent()
 {

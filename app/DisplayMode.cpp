@@ -17,7 +17,7 @@ constexpr int displayHeight = 480;
 constexpr int displayPages = 2;
 constexpr int systemMemoryBackBuffer = 1;
 
-}  // namespace
+}   // namespace
 
 // The first half of a mode change: finds the first 640 x 480 mode of this depth into the one
 // record (left as it was when there is none) and copies its size into the screen globals.
@@ -43,7 +43,4 @@ int SwitchDisplayMode(int bitsPerPixel, int windowed)
 }
 
 // Both reasons answer "suspend": while the user is away the platform stops drawing and waits.
-int OnSuspend(DrawingSurface*, int)
-{
-    return 1;
-}
+int OnSuspend(DrawingSurface*, int) { return 1; }

@@ -6,8 +6,8 @@
 
 #include "platform/Platform.h"
 
-extern ModeRecord modeRecord;      // the one mode record, reused by every mode change
-extern Display* displayHandle;     // the running framework; fetch the surface at each use
+extern ModeRecord modeRecord;    // the one mode record, reused by every mode change
+extern Display* displayHandle;   // the running framework; fetch the surface at each use
 extern int32_t screenWidth, screenHeight, screenBits;
 
 // The two kinds of screen: the 3D screens (vehicle selection, race) run in 640 x 480 with a

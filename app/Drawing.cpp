@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int replaceMode = 0;        // PutPicture: the picture replaces what was there
-constexpr int flipWait = 2;           // FlipPages: bit 0 clear, no wait for the retrace
+constexpr int replaceMode = 0;   // PutPicture: the picture replaces what was there
+constexpr int flipWait = 2;      // FlipPages: bit 0 clear, no wait for the retrace
 constexpr int waitForRetrace = 1;
-constexpr int fullWidth = 640;        // size of the full-screen pictures and the 3D view
+constexpr int fullWidth = 640;   // size of the full-screen pictures and the 3D view
 constexpr int fullHeight = 480;
-constexpr int tileRowBytes = 64;      // a 64 x 64 tile, one byte per texel
+constexpr int tileRowBytes = 64;                       // a 64 x 64 tile, one byte per texel
 constexpr int tilesInPicture = textureSlotCount - 1;   // slots 0 and 1 share the first tile
 
 // Stand-ins for a background or texture picture that is missing or too small: palette index
@@ -31,17 +31,17 @@ uint8_t blankTextures[tilesInPicture * textureBytes];
 
 bool IsUsableBackground(const Picture* picture)
 {
-    return picture != nullptr && picture->pixels != nullptr && picture->bitsPerPixel == indexedBits &&
-           picture->width >= fullWidth && picture->height >= fullHeight &&
-           picture->rowBytes >= picture->width;
+    return picture != nullptr && picture->pixels != nullptr &&
+           picture->bitsPerPixel == indexedBits && picture->width >= fullWidth &&
+           picture->height >= fullHeight && picture->rowBytes >= picture->width;
 }
 
 // The tiles lie one after another in a picture 64 pixels wide, so its rows must be exactly
 // 64 bytes long and hold at least eight tiles.
 bool IsUsableTexturePicture(const Picture* picture)
 {
-    return picture != nullptr && picture->pixels != nullptr && picture->bitsPerPixel == indexedBits &&
-           picture->rowBytes == tileRowBytes &&
+    return picture != nullptr && picture->pixels != nullptr &&
+           picture->bitsPerPixel == indexedBits && picture->rowBytes == tileRowBytes &&
            picture->height >= tilesInPicture * (textureBytes / tileRowBytes);
 }
 
@@ -69,7 +69,7 @@ const Picture* ScreenPicture()
     }
 }
 
-}  // namespace
+}   // namespace
 
 // One pass of the race, in its fixed order: the game's step, then the screen, mode and sound
 // effects it reported, in the order it reported them (a race that ended switched to 16 bits, so
@@ -127,7 +127,8 @@ void DrawFrame()
     if (screenState != screenVehicleSelect && screenState != screenRace) {
         const Picture* picture = ScreenPicture();
         DrawingSurface* surface = CurrentSurface(displayHandle);
-        if (picture != nullptr && surface != nullptr) PutPicture(surface, 0, 0, picture, replaceMode);
+        if (picture != nullptr && surface != nullptr)
+            PutPicture(surface, 0, 0, picture, replaceMode);
     }
     FlipPages(displayHandle, flipWait);
 }

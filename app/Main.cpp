@@ -8,7 +8,7 @@ namespace {
 
 constexpr int signalExitBase = 128;   // the shell's way of saying a signal ended a program
 
-}  // namespace
+}   // namespace
 
 // Exit status: 0 when the player leaves the game (or --help, --version, --print-config
 // answered), 1 when the display cannot be started or a mesh cannot be loaded, 128 + the

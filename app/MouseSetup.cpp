@@ -15,7 +15,7 @@ const int32_t steeringMouseParameters[mouseParameterCount] = {0, 0, 1};
 int32_t savedMouseParameters[mouseParameterCount];   // as the system had them at start-up
 bool mouseParametersSaved = false;                   // true once SetUpMouse changed them
 
-}  // namespace
+}   // namespace
 
 int SetUpMouse()
 {

@@ -54,10 +54,7 @@ const OptionSwitch optionSwitches[] = {
     {"-nolinear", &DriverOptions::allowLinear},
 };
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whole-string comparison; only ASCII letters fold, so other bytes must match exactly.
 bool SameIgnoringCase(const char* a, const char* b)
@@ -68,7 +65,7 @@ bool SameIgnoringCase(const char* a, const char* b)
     return *a == *b;
 }
 
-}  // namespace
+}   // namespace
 
 // Looks at argv[1 .. argc) in order; a null entry ends the list early (argv[argc] is null by
 // the C contract, so a short list from a caller is read safely). Unknown arguments are ignored.

@@ -19,7 +19,7 @@ struct LongOptions {
     int32_t help;
     int32_t version;
     int32_t printConfig;
-    int32_t windowed;      // 1 --window, 0 --fullscreen, noWindowChoice for neither
+    int32_t windowed;   // 1 --window, 0 --fullscreen, noWindowChoice for neither
 };
 // Reads the long options in argv[1 .. argc), compared exactly; other arguments are left alone.
 LongOptions ReadLongOptions(int argc, char** argv);

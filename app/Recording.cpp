@@ -14,7 +14,7 @@ namespace {
 constexpr const char* recordOption = "--record";
 constexpr size_t recordOptionLength = 8;
 
-}  // namespace
+}   // namespace
 
 const char* RecordingPath(int argc, char** argv)
 {

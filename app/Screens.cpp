@@ -22,7 +22,7 @@ constexpr int menuStart = 0;
 constexpr int menuMovie = 1;
 constexpr int menuExit = 2;
 constexpr const char* movieProgram = "MOVIE.EXE";
-constexpr int showWindow = 5;        // the show command handed to the movie program
+constexpr int showWindow = 5;   // the show command handed to the movie program
 
 // The result screen of each way a race ends, by RaceEnd.
 constexpr ScreenState resultScreens[] = {screenLoser, screenNotGood, screenNextLevel, screenWinner};
@@ -61,10 +61,7 @@ void StepBack(int count)
     if (menuIndex < 0) menuIndex += count;
 }
 
-void StepForward(int count)
-{
-    menuIndex = (menuIndex + 1) % count;
-}
+void StepForward(int count) { menuIndex = (menuIndex + 1) % count; }
 
 // From a result screen back to the menu, which is silent until the next cue.
 void ReturnToMenu()
@@ -177,7 +174,7 @@ void RaceKey(int scanCode)
     EnterScreen(screenMainMenu);
 }
 
-}  // namespace
+}   // namespace
 
 void OnKeyDown(const Event* event)
 {

@@ -14,7 +14,7 @@ enum ScreenState : int32_t {
     screenMovieLaunch = 1,
     screenMainMenu = 2,
     screenVehicleSelect = 3,
-    screenUnused4 = 4,          // no transition enters it
+    screenUnused4 = 4,   // no transition enters it
     screenNotGood = 5,
     screenWinner = 6,
     screenNextLevel = 7,
@@ -24,9 +24,9 @@ enum ScreenState : int32_t {
 };
 
 extern ScreenState screenState;
-extern int32_t menuIndex;       // highlighted entry (menu 0..2, vehicle 0..3), winner page 0..1
-extern int32_t movieActive;     // 1 from choosing the movie until the player is back
-extern int32_t gameLeft;        // 1 once a key has ended the exit screen; entering a screen clears it
+extern int32_t menuIndex;     // highlighted entry (menu 0..2, vehicle 0..3), winner page 0..1
+extern int32_t movieActive;   // 1 from choosing the movie until the player is back
+extern int32_t gameLeft;      // 1 once a key has ended the exit screen; entering a screen clears it
 
 constexpr int menuEntryCount = 3;   // 0 start, 1 movie, 2 exit
 

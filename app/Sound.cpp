@@ -9,14 +9,8 @@
 const char* backgroundLoops[backgroundLoopCount] = {};
 
 const char* const soundFiles[cueCount] = {
-    "WAVE\\NEXT.WAV",
-    "WAVE\\SELECT.WAV",
-    "WAVE\\STARTUP.WAV",
-    "WAVE\\SLOW.WAV",
-    "WAVE\\DEATH.WAV",
-    "WAVE\\WINNER.WAV",
-    "WAVE\\EXIT.WAV",
-    "WAVE\\CRASH.WAV",
+    "WAVE\\NEXT.WAV",  "WAVE\\SELECT.WAV", "WAVE\\STARTUP.WAV", "WAVE\\SLOW.WAV",
+    "WAVE\\DEATH.WAV", "WAVE\\WINNER.WAV", "WAVE\\EXIT.WAV",    "WAVE\\CRASH.WAV",
 };
 
 // Every cue starts at once; a short cue does not wait for a busy sound driver; the farewell is
@@ -38,15 +32,9 @@ void PlayCue(SoundCue cue)
     PlaySound(soundFiles[cue], soundCueFlags[cue]);
 }
 
-void PlaySound(const char* fileName, uint32_t flags)
-{
-    PlayWave(fileName, flags);
-}
+void PlaySound(const char* fileName, uint32_t flags) { PlayWave(fileName, flags); }
 
-void StopSound()
-{
-    PlayWave(nullptr, soundAsync);
-}
+void StopSound() { PlayWave(nullptr, soundAsync); }
 
 // A slot outside 0..5 is treated as an empty slot rather than read past the table.
 void PlayBackgroundLoop(int slot)

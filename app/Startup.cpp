@@ -20,20 +20,11 @@ constexpr int loadWithPalette = 1;
 
 // File names by PictureIndex; "bitmaps\Choosetex.bmp" twice, into two independent pictures.
 const char* const pictureFiles[pictureCount] = {
-    "bitmaps\\backgr1.bmp",
-    "bitmaps\\Choosetex.bmp",
-    "bitmaps\\Startup.bmp",
-    "bitmaps\\Main1.bmp",
-    "bitmaps\\Main2.bmp",
-    "bitmaps\\Main3.bmp",
-    "bitmaps\\Choose.bmp",
-    "bitmaps\\Choosetex.bmp",
-    "bitmaps\\Loser.bmp",
-    "bitmaps\\NotGood.bmp",
-    "bitmaps\\Winner.bmp",
-    "bitmaps\\Preis.bmp",
-    "bitmaps\\NextLevel.bmp",
-    "bitmaps\\Exit.bmp",
+    "bitmaps\\backgr1.bmp",   "bitmaps\\Choosetex.bmp", "bitmaps\\Startup.bmp",
+    "bitmaps\\Main1.bmp",     "bitmaps\\Main2.bmp",     "bitmaps\\Main3.bmp",
+    "bitmaps\\Choose.bmp",    "bitmaps\\Choosetex.bmp", "bitmaps\\Loser.bmp",
+    "bitmaps\\NotGood.bmp",   "bitmaps\\Winner.bmp",    "bitmaps\\Preis.bmp",
+    "bitmaps\\NextLevel.bmp", "bitmaps\\Exit.bmp",
 };
 
 void IgnoreMouseDown(const Event*) {}
@@ -59,13 +50,11 @@ void RegisterCallbacks()
 // code shows nothing in its place.
 void LoadPictures()
 {
-    for (int i = 0; i < pictureCount; ++i) pictures[i] = LoadPicture(pictureFiles[i], loadWithPalette);
+    for (int i = 0; i < pictureCount; ++i)
+        pictures[i] = LoadPicture(pictureFiles[i], loadWithPalette);
 }
 
-[[noreturn]] void FailWithLastError()
-{
-    FatalError(ErrorText(LastErrorCode()));
-}
+[[noreturn]] void FailWithLastError() { FatalError(ErrorText(LastErrorCode())); }
 
 // Everything up to the main loop, in its required order. Ends the process with status 1 when
 // the framework or the first mode set fails, or when a mesh cannot be loaded.
@@ -87,8 +76,8 @@ void StartUp(int argc, char** argv)
     RegisterCallbacks();
     LoadPictures();
     FindScreenMode(pictureBits);
-    PlayCue(cueStartup);                                           // plays while loading
-    LoadContent();                                                 // ends with the mouse set-up
+    PlayCue(cueStartup);   // plays while loading
+    LoadContent();         // ends with the mouse set-up
     if (SetScreenMode(displayFullScreen) == 0) FailWithLastError();
     UsePicturePalette(pictures[pictureTexturesB]);
     PlayBackgroundLoop(menuLoopSlot);   // an empty slot: cuts the start-up sound
@@ -104,7 +93,7 @@ void ShutDown()
     CloseInputRecording();
 }
 
-}  // namespace
+}   // namespace
 
 int RunGame(int argc, char** argv)
 {

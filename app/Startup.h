@@ -10,14 +10,14 @@
 
 // The fourteen pictures, in load order. Null where a file could not be loaded.
 enum PictureIndex {
-    pictureBackground,     // "bitmaps\backgr1.bmp"
-    pictureTexturesA,      // "bitmaps\Choosetex.bmp", the race's textures
+    pictureBackground,   // "bitmaps\backgr1.bmp"
+    pictureTexturesA,    // "bitmaps\Choosetex.bmp", the race's textures
     pictureStartup,
     pictureMain1,
     pictureMain2,
     pictureMain3,
     pictureChoose,
-    pictureTexturesB,      // "bitmaps\Choosetex.bmp", selection textures and the 8-bit palette
+    pictureTexturesB,   // "bitmaps\Choosetex.bmp", selection textures and the 8-bit palette
     pictureLoser,
     pictureNotGood,
     pictureWinner,

@@ -63,7 +63,7 @@ bool Advance(int size, int* length, int written)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int FormatTraceLine(int32_t pass, char* out, int size)
 {
@@ -71,28 +71,34 @@ int FormatTraceLine(int32_t pass, char* out, int size)
     char x[doubleTextCapacity], y[doubleTextCapacity], z[doubleTextCapacity];
     char speed[doubleTextCapacity], health[doubleTextCapacity];
     int length = 0;
-    bool fits = Advance(size, &length, std::snprintf(out, size,
-        "{\"pass\":%d,\"state\":%d,\"menuIndex\":%d,\"levelNumber\":%d,\"movieActive\":%d,"
-        "\"screenBits\":%d,\"vehicle\":%d,"
-        "\"segment\":%d,\"originSegment\":%d,\"x\":%s,\"y\":%s,\"z\":%s,\"speed\":%s,"
-        "\"health\":%s,\"opponents\":[",
-        static_cast<int>(pass), static_cast<int>(screenState), static_cast<int>(menuIndex),
-        static_cast<int>(levelNumber), static_cast<int>(movieActive), static_cast<int>(screenBits),
-        static_cast<int>(player.vehicle),
-        static_cast<int>(player.segment), static_cast<int>(player.originSegment),
-        FormatNumber(player.position.x, x), FormatNumber(player.position.y, y),
-        FormatNumber(player.position.z, z), FormatNumber(player.speed, speed),
-        FormatNumber(player.health, health)));
+    bool fits = Advance(
+        size, &length,
+        std::snprintf(
+            out, size,
+            "{\"pass\":%d,\"state\":%d,\"menuIndex\":%d,\"levelNumber\":%d,\"movieActive\":%d,"
+            "\"screenBits\":%d,\"vehicle\":%d,"
+            "\"segment\":%d,\"originSegment\":%d,\"x\":%s,\"y\":%s,\"z\":%s,\"speed\":%s,"
+            "\"health\":%s,\"opponents\":[",
+            static_cast<int>(pass), static_cast<int>(screenState), static_cast<int>(menuIndex),
+            static_cast<int>(levelNumber), static_cast<int>(movieActive),
+            static_cast<int>(screenBits), static_cast<int>(player.vehicle),
+            static_cast<int>(player.segment), static_cast<int>(player.originSegment),
+            FormatNumber(player.position.x, x), FormatNumber(player.position.y, y),
+            FormatNumber(player.position.z, z), FormatNumber(player.speed, speed),
+            FormatNumber(player.health, health)));
     for (int i = 0; fits && i < opponentTotal; ++i) {
         const Opponent& opponent = opponents[i];
-        fits = Advance(size, &length, std::snprintf(out + length, size - length,
-            "%s{\"segment\":%d,\"place\":%d,\"health\":%s}", i == 0 ? "" : ",",
-            static_cast<int>(opponent.segment), static_cast<int>(opponent.place),
-            FormatNumber(opponent.health, health)));
+        fits = Advance(
+            size, &length,
+            std::snprintf(out + length, size - length,
+                          "%s{\"segment\":%d,\"place\":%d,\"health\":%s}", i == 0 ? "" : ",",
+                          static_cast<int>(opponent.segment), static_cast<int>(opponent.place),
+                          FormatNumber(opponent.health, health)));
     }
     if (fits) {
-        fits = Advance(size, &length, std::snprintf(out + length, size - length, "],\"draws\":%d}\n",
-                                                    static_cast<int>(PassPresentCount())));
+        fits = Advance(size, &length,
+                       std::snprintf(out + length, size - length, "],\"draws\":%d}\n",
+                                     static_cast<int>(PassPresentCount())));
     }
     if (!fits) {
         out[0] = '\0';
@@ -118,10 +124,7 @@ int OpenTrace(const char* path)
     return 1;
 }
 
-int OpenTraceFromSetting()
-{
-    return OpenTrace(RunSetting("VELMORA_TRACE"));
-}
+int OpenTraceFromSetting() { return OpenTrace(RunSetting("VELMORA_TRACE")); }
 
 void CloseTrace()
 {

@@ -71,7 +71,7 @@ int Finish(const char* what)
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int AnswerInformationOption(int argc, char** argv, int* status)
 {

@@ -32,17 +32,17 @@ constexpr int noCell = -1;
 
 // The search: a step costs its length, more near walls. A cell this many cells (between
 // centres) from the nearest wall is safe; nearer, the cost grows with the square of the lack.
-constexpr int clearanceReach = 4;                 // cells searched around each cell for walls
-constexpr double safeClearance = 3.5;             // cells
+constexpr int clearanceReach = 4;       // cells searched around each cell for walls
+constexpr double safeClearance = 3.5;   // cells
 constexpr double wallAversion = 0.6;
-constexpr double finishBeyond = 180;              // the line ends this far past the finish line
+constexpr double finishBeyond = 180;   // the line ends this far past the finish line
 constexpr int smoothingRounds = 4;
 
 // Speeds: the share of the vehicle's full turn (key and mouse together) that a curve of the
 // line may ask for, the speed lost per unit of distance when braking (v^2 per unit: Down and
 // friction take 4.5 per frame), and the slowest speed the line asks for.
 constexpr double turnShare = 0.8;
-constexpr int curveWindow = 3;                    // points on each side to measure a curve
+constexpr int curveWindow = 3;   // points on each side to measure a curve
 constexpr double brakeSquaredPerUnit = 6;
 constexpr double slowestLineSpeed = 6;
 
@@ -50,13 +50,13 @@ constexpr double slowestLineSpeed = 6;
 // its aim slows down so that it can turn.
 constexpr double aimBase = 80;
 constexpr double aimPerSpeed = 2.5;
-constexpr double aimMiss = 1.2;                   // radians off the aim at which it crawls
+constexpr double aimMiss = 1.2;   // radians off the aim at which it crawls
 constexpr double crawlSpeed = 4;
-constexpr double speedStep = 3;                   // Up or Down: units per frame per pass
-constexpr double speedSlack = 1;                  // Up may overshoot the wanted speed this much
-constexpr double mouseStep = turnStep * 0.01;     // heading per pixel of mouse motion and f
-constexpr int mouseReach = 200;                   // pixels per pass; the cursor stays on screen
-constexpr int keyTurnsInMouseReach = 2;           // mouse turns up to this many key steps alone
+constexpr double speedStep = 3;                 // Up or Down: units per frame per pass
+constexpr double speedSlack = 1;                // Up may overshoot the wanted speed this much
+constexpr double mouseStep = turnStep * 0.01;   // heading per pixel of mouse motion and f
+constexpr int mouseReach = 200;                 // pixels per pass; the cursor stays on screen
+constexpr int keyTurnsInMouseReach = 2;         // mouse turns up to this many key steps alone
 
 // The vehicle's square and the wall crash: the square where a move ends and the square this
 // much further on must both touch a wall.
@@ -68,25 +68,25 @@ constexpr double crashLookAhead = 5;
 // open cells a wall stops 20 short, so the pyramids, solid only on the lower level, have no
 // solid part at this height. The keys move the eye by 3; a push may leave it a little off.
 constexpr double cruiseEyeHeight = 40;
-constexpr double highestEye = 70;                 // the race's height limit
+constexpr double highestEye = 70;   // the race's height limit
 constexpr double heightTolerance = 1.5;
-constexpr double contactReach = 20;               // closer than this on every axis: contact
-constexpr double contactMargin = 4;               // kept from an opponent on the ground axes
-constexpr double levelDrift = 0.5;                // how far off its level an opponent may be
+constexpr double contactReach = 20;   // closer than this on every axis: contact
+constexpr double contactMargin = 4;   // kept from an opponent on the ground axes
+constexpr double levelDrift = 0.5;    // how far off its level an opponent may be
 
 // Opponents that can touch the vehicle are passed at least this far to their side (between
 // centres), when they are at most this far ahead or still this little behind; the lane must
 // keep this much room from the walls (in cells, between centres).
 constexpr double dodgeSpace = 48;
-constexpr double dodgeWander = 20;                // an opponent this much beside the lane still
-                                                  // counts as in the way: they weave
+constexpr double dodgeWander = 20;   // an opponent this much beside the lane still
+                                     // counts as in the way: they weave
 constexpr double dodgeReachAhead = 220;
 constexpr double dodgeReachBehind = 50;
-constexpr int dodgePointsBehind = 3;              // line points searched for an opponent's place
+constexpr int dodgePointsBehind = 3;   // line points searched for an opponent's place
 constexpr int dodgePointsAhead = 10;
 constexpr double dodgeClearance = 1.3;
-constexpr double laneStep = 12;                   // units a pass the lane moves sideways
-constexpr double dodgeScanStep = 10;              // the width of the track, measured sideways
+constexpr double laneStep = 12;        // units a pass the lane moves sideways
+constexpr double dodgeScanStep = 10;   // the width of the track, measured sideways
 constexpr double dodgeScanReach = 240;
 constexpr double pi = 3.14159265358979;
 
@@ -126,8 +126,8 @@ struct LinePlace {
 };
 
 // The keys the autopilot drives with.
-constexpr int drivingKeys[] = {scanUp, scanDown, scanLeft, scanRight, scanA, scanZ,
-                               scanN, scanM, scanD, scanC};
+constexpr int drivingKeys[] = {scanUp, scanDown, scanLeft, scanRight, scanA,
+                               scanZ,  scanN,    scanM,    scanD,     scanC};
 
 int SegmentOf(int cell) { return cell / cellsPerPiece; }
 int ColumnOf(int cell) { return cell % cellsPerSide; }
@@ -291,8 +291,9 @@ void RelaxNeighbours(int cell)
             const int segment = SegmentOf(cell);
             const int next = LocateCell(segment, x + cellSize * di, z + cellSize * dj);
             if (!IsFree(next)) continue;
-            if (di != 0 && dj != 0 && (!IsFree(LocateCell(segment, x + cellSize * di, z)) ||
-                                       !IsFree(LocateCell(segment, x, z + cellSize * dj)))) {
+            if (di != 0 && dj != 0 &&
+                (!IsFree(LocateCell(segment, x + cellSize * di, z)) ||
+                 !IsFree(LocateCell(segment, x, z + cellSize * dj)))) {
                 continue;
             }
             const double length = cellSize * std::hypot(double(di), double(dj));
@@ -398,8 +399,8 @@ void SetSpeedLimits()
     for (int k = autopilotPointCount - 2; k >= 0; --k) {
         const AutopilotPoint& next = autopilotLine[k + 1];
         const double gap = next.distance - autopilotLine[k].distance;
-        const double reachable =
-            std::sqrt(next.speedLimit * next.speedLimit + brakeSquaredPerUnit * gap);
+        const double reachable = std::sqrt(next.speedLimit * next.speedLimit +
+                                           brakeSquaredPerUnit * gap);
         if (autopilotLine[k].speedLimit > reachable) autopilotLine[k].speedLimit = reachable;
     }
 }
@@ -416,10 +417,7 @@ void IndexSegments()
 
 // The race start leaves the eye at 80, which the height limit of the first move brings down to
 // 70; it is never that high again in the race.
-bool RaceJustStarted()
-{
-    return player.position.y + eyeHeightOffset > highestEye;
-}
+bool RaceJustStarted() { return player.position.y + eyeHeightOffset > highestEye; }
 
 bool LineMatchesRace()
 {
@@ -550,10 +548,7 @@ void Steer(double turn, double speedAfterKeys, bool* left, bool* right, int* mou
 }
 
 // Mouse motion up or down that brings the pitch back to level.
-int LevelPitch()
-{
-    return Clamp(-AngleBetween(player.pitch) / mouseStep, mouseReach);
-}
+int LevelPitch() { return Clamp(-AngleBetween(player.pitch) / mouseStep, mouseReach); }
 
 // D and C move the eye by 3 a pass; the race start leaves it at 70, 10 steps above the cruise
 // height. A push by an opponent can leave it a little off; near enough is left alone.
@@ -601,8 +596,8 @@ bool RoomAt(int k, double offset)
     double rightX, rightZ;
     LineRight(k, &rightX, &rightZ);
     const AutopilotPoint& point = autopilotLine[k];
-    const int cell =
-        LocateCell(point.segment, point.x + rightX * offset, point.z + rightZ * offset);
+    const int cell = LocateCell(point.segment, point.x + rightX * offset,
+                                point.z + rightZ * offset);
     return IsFree(cell) && cellClearance[cell] >= dodgeClearance;
 }
 
@@ -712,7 +707,7 @@ double TurnToward(int aim, double x, double z)
 
 void HoldKey(int scanCode, bool down) { SetVirtualKey(scanCode, down ? 1 : 0); }
 
-}  // namespace
+}   // namespace
 
 void PlanAutopilotLine()
 {

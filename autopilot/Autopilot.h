@@ -12,10 +12,10 @@
 #include <cstdint>
 
 struct AutopilotPoint {
-    double x, z;            // world position, track units
-    double distance;        // along the line from its first point
-    double speedLimit;      // units per frame the vehicle may have here
-    int32_t segment;        // TrackTable index of the piece the point lies on
+    double x, z;         // world position, track units
+    double distance;     // along the line from its first point
+    double speedLimit;   // units per frame the vehicle may have here
+    int32_t segment;     // TrackTable index of the piece the point lies on
 };
 
 // The planned line: autopilotLine[0 .. autopilotPointCount), from the start piece to beyond

@@ -66,4 +66,4 @@ void BM_AutopilotPass(benchmark::State& state)
 }
 BENCHMARK(BM_AutopilotPass)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

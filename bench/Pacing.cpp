@@ -26,7 +26,8 @@ constexpr int passesMeasured = 60;
 
 void BM_WaitForPassDeadline(benchmark::State& state)
 {
-    const uint64_t period = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(defaultPassesPerSecond);
+    const uint64_t period = SDL_GetPerformanceFrequency() /
+                            static_cast<uint64_t>(defaultPassesPerSecond);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     double busy = 0.0;
     double late[passesMeasured] = {};
@@ -37,12 +38,17 @@ void BM_WaitForPassDeadline(benchmark::State& state)
         WaitUntilTick(deadline);
         busy += ThreadSeconds() - before;
         uint64_t over = SDL_GetPerformanceCounter() - deadline;
-        if (passes < passesMeasured) late[passes++] = static_cast<double>(over) / static_cast<double>(frequency);
+        if (passes < passesMeasured)
+            late[passes++] = static_cast<double>(over) / static_cast<double>(frequency);
     }
     std::sort(late, late + passes);
-    state.counters["busyShare"] = busy * defaultPassesPerSecond / static_cast<double>(state.iterations());
+    state.counters["busyShare"] = busy * defaultPassesPerSecond /
+                                  static_cast<double>(state.iterations());
     state.counters["medianLateMicroseconds"] = passes > 0 ? late[passes / 2] * 1e6 : 0.0;
 }
-BENCHMARK(BM_WaitForPassDeadline)->Iterations(passesMeasured)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaitForPassDeadline)
+    ->Iterations(passesMeasured)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

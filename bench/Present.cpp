@@ -81,4 +81,4 @@ void BM_UploadEightBitFrame(benchmark::State& state)
 }
 BENCHMARK(BM_UploadEightBitFrame);
 
-}  // namespace
+}   // namespace

@@ -25,7 +25,8 @@ struct BenchPicture {
         picture.rowBytes = (screenWidth * bits / 8 + 3) / 4 * 4;
         pixels.resize(static_cast<size_t>(picture.rowBytes) * screenHeight);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 31 + 7);
-        for (int i = 0; i < paletteSize; ++i) picture.palette[i] = PaletteEntry{uint8_t(i), uint8_t(i * 3), uint8_t(i * 5), 0};
+        for (int i = 0; i < paletteSize; ++i)
+            picture.palette[i] = PaletteEntry{uint8_t(i), uint8_t(i * 3), uint8_t(i * 5), 0};
         picture.pixels = pixels.data();
     }
 };
@@ -71,4 +72,4 @@ BENCHMARK(BM_PutPicture)
     ->Args({24, 16, 1})
     ->Args({8, 16, 1});
 
-}  // namespace
+}   // namespace

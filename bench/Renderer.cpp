@@ -108,8 +108,9 @@ Mesh Finish(OwnedMesh& mesh)
             mesh.polygons[k].vertices[j] = &mesh.vertices[4 * k + j];
         }
     }
-    return Mesh{static_cast<int32_t>(mesh.polygons.size()), static_cast<int32_t>(mesh.vertices.size()),
-                mesh.polygons.data(), mesh.vertices.data()};
+    return Mesh{static_cast<int32_t>(mesh.polygons.size()),
+                static_cast<int32_t>(mesh.vertices.size()), mesh.polygons.data(),
+                mesh.vertices.data()};
 }
 
 // A straight square along z: a road of 4 x 4 quads, two walls of 4 quads, a trim on each.
@@ -130,8 +131,8 @@ void BuildStandInSquare(int type)
     for (double x : {-300.0, 300.0}) {
         for (int k = 0; k < 4; ++k) {
             double z0 = -320 + 160 * k;
-            AddQuad(walls, {x, -80, z0}, {x, -80, z0 + 160}, {x, 20, z0 + 160}, {x, 20, z0},
-                    inside, 6);
+            AddQuad(walls, {x, -80, z0}, {x, -80, z0 + 160}, {x, 20, z0 + 160}, {x, 20, z0}, inside,
+                    6);
         }
         AddQuad(trim, {x, 20, -320}, {x, 20, 320}, {x, 30, 320}, {x, 30, -320}, inside, -1);
     }
@@ -180,8 +181,8 @@ void BuildStandInContent()
     }
     for (int k = startSegment; k <= 12; ++k) {
         int type = k == startSegment ? startPieceType : (k == 12 ? endPieceType : 2);
-        trackTable[k] = {type, 3, {0, 0, k == 12 ? 0.0 : 1.0}, {0, 0, -1}, 0, 0,
-                         trackSquare * (k - startSegment)};
+        trackTable[k] = {type, 3, {0, 0, k == 12 ? 0.0 : 1.0},     {0, 0, -1},
+                         0,    0, trackSquare * (k - startSegment)};
     }
     for (int i = 0; i < opponentTotal; ++i) {
         opponents[i] = Opponent{};
@@ -251,10 +252,7 @@ void AddPose(int segment, double heading)
     poses.push_back(pose);
 }
 
-bool IsCurve(int type)
-{
-    return type >= 3 && type <= 14;
-}
+bool IsCurve(int type) { return type >= 3 && type <= 14; }
 
 // The start with the opponents on the grid ahead, the middle of a straight, inside the first
 // curve, and looking back from the straight.
@@ -308,10 +306,7 @@ void RestorePose(const Pose& pose)
     std::memcpy(opponents, pose.rivals, sizeof opponents);
 }
 
-double Since(double start)
-{
-    return Now() - start;
-}
+double Since(double start) { return Now() - start; }
 
 // ---- The benchmarks -------------------------------------------------------------------------
 
@@ -442,7 +437,8 @@ void BM_BlendedRaceFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     double perFrame = state.iterations() ? Since(start) / state.iterations() : 0;
-    if (raceFrameNanoseconds > 0) state.counters["timesRaceFrame"] = perFrame / raceFrameNanoseconds;
+    if (raceFrameNanoseconds > 0)
+        state.counters["timesRaceFrame"] = perFrame / raceFrameNanoseconds;
     if (perFrame > 0) state.counters["refreshHz"] = 1e9 / perFrame;
     state.SetLabel(realContent ? "level 1" : "synthetic level");
 }
@@ -470,4 +466,4 @@ void BM_PreviewFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewFrame);
 
-}  // namespace
+}   // namespace

@@ -33,7 +33,8 @@ const DrawingSurface* SurfaceWithPicture(int bits)
     DrawingSurface* surface = &surfaces[which];
     if (surface->pixels != nullptr) return surface;
     std::FILE* probe = OpenGameFile("bitmaps\\Startup.bmp", "rb");
-    if (probe == nullptr && chdir(VELMORA_DATA_DIR) == 0) probe = OpenGameFile("bitmaps\\Startup.bmp", "rb");
+    if (probe == nullptr && chdir(VELMORA_DATA_DIR) == 0)
+        probe = OpenGameFile("bitmaps\\Startup.bmp", "rb");
     if (probe == nullptr) return nullptr;
     std::fclose(probe);
     Picture* picture = LoadPicture(bits == 8 ? "bitmaps\\backgr1.bmp" : "bitmaps\\Main1.bmp", 1);
@@ -59,7 +60,9 @@ void TimeAgainstPass(benchmark::State& state, Body body)
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) body();
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    double perIteration = state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0;
+    double perIteration = state.iterations() > 0
+                              ? elapsed.count() / static_cast<double>(state.iterations())
+                              : 0;
     state.counters["ofPass"] = perIteration * passesPerSecond;
 }
 
@@ -91,4 +94,4 @@ void BM_ScreenshotEncode(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenshotEncode)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

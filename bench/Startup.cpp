@@ -46,10 +46,10 @@ const char* const dataFolders[] = {"bitmaps", "Meshes", "courses", "levels", "WA
 
 // The start-up's pictures, in its order ("Choosetex" twice, as two pictures).
 const char* const startupPictures[] = {
-    "bitmaps\\backgr1.bmp", "bitmaps\\Choosetex.bmp", "bitmaps\\Startup.bmp",
-    "bitmaps\\Main1.bmp",   "bitmaps\\Main2.bmp",     "bitmaps\\Main3.bmp",
-    "bitmaps\\Choose.bmp",  "bitmaps\\Choosetex.bmp", "bitmaps\\Loser.bmp",
-    "bitmaps\\NotGood.bmp", "bitmaps\\Winner.bmp",    "bitmaps\\Preis.bmp",
+    "bitmaps\\backgr1.bmp",   "bitmaps\\Choosetex.bmp", "bitmaps\\Startup.bmp",
+    "bitmaps\\Main1.bmp",     "bitmaps\\Main2.bmp",     "bitmaps\\Main3.bmp",
+    "bitmaps\\Choose.bmp",    "bitmaps\\Choosetex.bmp", "bitmaps\\Loser.bmp",
+    "bitmaps\\NotGood.bmp",   "bitmaps\\Winner.bmp",    "bitmaps\\Preis.bmp",
     "bitmaps\\NextLevel.bmp", "bitmaps\\Exit.bmp",
 };
 constexpr int startupPictureCount = sizeof startupPictures / sizeof startupPictures[0];
@@ -118,7 +118,9 @@ void CachedBytes(const std::vector<std::string>& files, double* cached, double* 
         resident.assign((size + page - 1) / page, 0);
         if (mincore(map, size, resident.data()) == 0) {
             for (size_t i = 0; i < resident.size(); ++i) {
-                if (resident[i] & 1) *cached += static_cast<double>(i + 1 < resident.size() ? page : size - i * page);
+                if (resident[i] & 1)
+                    *cached += static_cast<double>(i + 1 < resident.size() ? page
+                                                                           : size - i * page);
             }
         }
         *total += static_cast<double>(size);
@@ -128,7 +130,8 @@ void CachedBytes(const std::vector<std::string>& files, double* cached, double* 
 
 // Empties the cache of the data files with the timing paused, and adds up how much of the
 // data it could not put out.
-void EvictUntimed(benchmark::State& state, const std::vector<std::string>& files, double* cachedShare)
+void EvictUntimed(benchmark::State& state, const std::vector<std::string>& files,
+                  double* cachedShare)
 {
     state.PauseTiming();
     EvictDataFiles(files);
@@ -155,7 +158,8 @@ size_t ReadAll(const std::vector<std::string>& files, std::vector<char>& buffer)
 
 double NanosecondsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // Times the plain read of every data file and keeps it as the yardstick. With cold set, the
@@ -184,10 +188,7 @@ void TimeRead(benchmark::State& state, bool cold, double* yardstick)
     if (cold) state.counters["cachedBefore"] = cachedShare / rounds;
 }
 
-void BM_ReadDataFiles(benchmark::State& state)
-{
-    TimeRead(state, false, &readNanoseconds);
-}
+void BM_ReadDataFiles(benchmark::State& state) { TimeRead(state, false, &readNanoseconds); }
 BENCHMARK(BM_ReadDataFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The loaders print the mesh counts, as the game does; that goes to /dev/null here, inside the
@@ -221,7 +222,8 @@ void BM_LoadPicturesAndContent(benchmark::State& state)
         FreeContent();   // a second LoadContent expects the working buffers freed
         QuietStandardOutput quiet;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < startupPictureCount; ++i) loaded[i] = LoadPicture(startupPictures[i], 1);
+        for (int i = 0; i < startupPictureCount; ++i)
+            loaded[i] = LoadPicture(startupPictures[i], 1);
         LoadContent();
         std::fflush(stdout);
         const double elapsed = NanosecondsSince(start);
@@ -246,7 +248,8 @@ bool RunToFirstFrame(const char* path)
                                          "VELMORA_FRAMES=1", "VELMORA_SEED=1"};
     std::vector<char*> environment;
     for (std::string& setting : settings) environment.push_back(setting.data());
-    for (char** variable = environ; *variable != nullptr; ++variable) environment.push_back(*variable);
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
     environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -254,10 +257,12 @@ bool RunToFirstFrame(const char* path)
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv,
+                                    environment.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // Times program from process start through its first frame, as a multiple of the read. With
@@ -286,10 +291,7 @@ void TimeToFirstFrame(benchmark::State& state, const char* program, bool cold)
     if (cold) state.counters["cachedBefore"] = cachedShare / rounds;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state)
-{
-    TimeToFirstFrame(state, VELMORA_GAME, false);
-}
+void BM_StartToFirstFrame(benchmark::State& state) { TimeToFirstFrame(state, VELMORA_GAME, false); }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlatformToFirstFrame(benchmark::State& state)
@@ -298,10 +300,7 @@ void BM_PlatformToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PlatformToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadDataFilesCold(benchmark::State& state)
-{
-    TimeRead(state, true, &coldReadNanoseconds);
-}
+void BM_ReadDataFilesCold(benchmark::State& state) { TimeRead(state, true, &coldReadNanoseconds); }
 BENCHMARK(BM_ReadDataFilesCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartToFirstFrameCold(benchmark::State& state)
@@ -310,4 +309,4 @@ void BM_StartToFirstFrameCold(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrameCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}   // namespace

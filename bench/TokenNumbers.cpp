@@ -68,8 +68,8 @@ double ConvertTokens(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     const double elapsed = ThreadNanoseconds() - start;
-    const double converted =
-        static_cast<double>(state.iterations()) * static_cast<double>(tokens.size());
+    const double converted = static_cast<double>(state.iterations()) *
+                             static_cast<double>(tokens.size());
     state.SetItemsProcessed(static_cast<int64_t>(converted));
     state.counters["tokens"] = static_cast<double>(tokens.size());
     return converted > 0.0 ? elapsed / converted : 0.0;
@@ -96,4 +96,4 @@ void BM_TokenRealMeshNumbers(benchmark::State& state)
 }
 BENCHMARK(BM_TokenRealMeshNumbers)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

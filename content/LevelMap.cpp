@@ -13,14 +13,14 @@
 
 TrackSegment trackTable[trackTableSize];
 
-const int32_t pieceCodeType[maxPieceCode] = {4,  4,  20, 2,  12, 13, 5,  15, 1,  14, 11, 6,
-                                             3,  16, 19, 2,  1,  13, 5,  14, 11, 12, 6,  3,
-                                             8,  9,  10, 7,  9,  10, 7,  8,  16, 19, 20, 15};
+const int32_t pieceCodeType[maxPieceCode] = {4, 4,  20, 2, 12, 13, 5, 15, 1,  14, 11, 6,
+                                             3, 16, 19, 2, 1,  13, 5, 14, 11, 12, 6,  3,
+                                             8, 9,  10, 7, 9,  10, 7, 8,  16, 19, 20, 15};
 
 namespace {
 
 constexpr int levelTerminator = -1;
-constexpr int directionCount = 4;       // direction codes 1..4
+constexpr int directionCount = 4;   // direction codes 1..4
 constexpr int startGraph = 36;
 constexpr int endGraph = 3;
 constexpr int guardGraph = -1;
@@ -47,10 +47,7 @@ TrackSegment Segment(int type, int graphIndex, Vec3 nextDir, Vec3 prevDir, int x
     return {type, graphIndex, nextDir, prevDir, x, 0, z};
 }
 
-Vec3 Negated(const Vec3& v)
-{
-    return {-v.x, -v.y, -v.z};
-}
+Vec3 Negated(const Vec3& v) { return {-v.x, -v.y, -v.z}; }
 
 // Reads and checks the whole file. Returns false (after saying why) when it is refused.
 bool ReadLevelFile(TokenReader* reader, const char* fileName, LevelFile* level)
@@ -115,7 +112,7 @@ void BuildTrack(const LevelFile& level)
     trackTable[p + 3] = Segment(guardType, guardGraph, zeroDir, zeroDir, 0, 0);
 }
 
-}  // namespace
+}   // namespace
 
 int ReadLevelMap(int levelNumber)
 {
@@ -124,8 +121,7 @@ int ReadLevelMap(int levelNumber)
 
     trackTable[0] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
     trackTable[1] = Segment(guardType, guardGraph, towardPlusZ, zeroDir, 0, 0);
-    trackTable[startSegment] =
-        Segment(startPieceType, startGraph, towardPlusZ, towardMinusZ, 0, 0);
+    trackTable[startSegment] = Segment(startPieceType, startGraph, towardPlusZ, towardMinusZ, 0, 0);
 
     // A missing or refused file gives the level of no pieces: start, end, guards.
     LevelFile level;

@@ -12,9 +12,9 @@ constexpr int maxPolygonCorners = 8;   // corners of a polygon, also after clipp
 constexpr int maxMeshElements = 800;
 
 struct MeshVertex {
-    double x, y, z;          // the point in the object's own coordinates
-    int32_t projIndex;       // working copies only: index of its projection this entry, or
-                             // -1 not yet projected, -2 never cached (clip-created)
+    double x, y, z;      // the point in the object's own coordinates
+    int32_t projIndex;   // working copies only: index of its projection this entry, or
+                         // -1 not yet projected, -2 never cached (clip-created)
 };
 
 struct MeshPolygon {

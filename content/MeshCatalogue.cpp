@@ -80,7 +80,7 @@ void EmptyCatalogue()
     }
 }
 
-}  // namespace
+}   // namespace
 
 int LoadCatalogueMeshes()
 {

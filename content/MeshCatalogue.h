@@ -4,8 +4,8 @@
 
 #include "content/Mesh.h"
 
-constexpr int trackSlots = 25;       // indexed by segment type; slot 0 is the guard's empty mesh
-constexpr int beamSlot = 21;         // trackPlain slot of the start/finish gate beam
+constexpr int trackSlots = 25;   // indexed by segment type; slot 0 is the guard's empty mesh
+constexpr int beamSlot = 21;     // trackPlain slot of the start/finish gate beam
 constexpr int opponentCount = 6;
 
 struct MeshCatalogue {

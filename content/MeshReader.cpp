@@ -27,15 +27,9 @@ constexpr double normalFlipThreshold = 0.00005;
 constexpr double texelMax = 63.0;   // texture tiles are 64 x 64 texels
 
 // Characters the keyword scan forgives at the end of a keyword token (at most two).
-bool IsKeywordPunctuation(char c)
-{
-    return c != '\0' && std::strchr("!\",.:;?", c) != nullptr;
-}
+bool IsKeywordPunctuation(char c) { return c != '\0' && std::strchr("!\",.:;?", c) != nullptr; }
 
-bool IsListClose(const TokenReader& reader)
-{
-    return reader.token[0] == listClose;
-}
+bool IsListClose(const TokenReader& reader) { return reader.token[0] == listClose; }
 
 // Counting pass over the point list: tokens after "[" up to the "]" standing where an x would.
 int CountPoints(TokenReader* reader, const char* fileName, int* count)
@@ -191,16 +185,15 @@ bool SetTextureCoordinates(MeshPolygon* polygon)
 }
 
 // Reads one face starting at the current token, up to and including its -1.
-int FillFace(TokenReader* reader, const char* fileName, Mesh* mesh, MeshPolygon* polygon,
-             int face)
+int FillFace(TokenReader* reader, const char* fileName, Mesh* mesh, MeshPolygon* polygon, int face)
 {
     int corners = 0;
     while (TokenInt(reader->token) != faceEnd) {
         if (corners < maxPolygonCorners) {
             const int index = TokenInt(reader->token);
             if (index < 0 || index >= mesh->vertexCount) {
-                ReportRefusal(fileName, "face %d: index %d outside the %d points", face + 1,
-                              index, mesh->vertexCount);
+                ReportRefusal(fileName, "face %d: index %d outside the %d points", face + 1, index,
+                              mesh->vertexCount);
                 return meshErrorIndex;
             }
             polygon->vertices[corners] = &mesh->vertices[index];
@@ -288,7 +281,7 @@ int ReadMesh(TokenReader* reader, Mesh* mesh, int material, const char* fileName
     return FillFaces(reader, fileName, mesh, material);
 }
 
-}  // namespace
+}   // namespace
 
 int SkipToKeyword(TokenReader* reader, const char* keyword)
 {

@@ -12,10 +12,7 @@
 
 #include "platform/Platform.h"
 
-TokenReader::~TokenReader()
-{
-    CloseTokens(this);
-}
+TokenReader::~TokenReader() { CloseTokens(this); }
 
 bool OpenTokens(TokenReader* reader, const char* gameName)
 {
@@ -65,10 +62,7 @@ bool RewindTokens(TokenReader* reader)
 namespace {
 
 // The whitespace that separates tokens: that of isspace in the "C" locale.
-bool IsBlank(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Reads the next block once the last one is used up. False at the end of the file (or on a
 // read error).
@@ -88,7 +82,7 @@ bool FillBlock(TokenReader* reader)
     return got > 0;
 }
 
-}  // namespace
+}   // namespace
 
 bool ReadToken(TokenReader* reader)
 {
@@ -233,7 +227,7 @@ double OutOfRange(const char* text, const char* end)
     return negative ? -magnitude : magnitude;
 }
 
-}  // namespace
+}   // namespace
 
 double TokenReal(const char* token)
 {

@@ -15,10 +15,10 @@ struct TokenReader {
     // The file is read in blocks; ReadToken takes its characters from here. A block holds any
     // of the game's own files whole, so reading one again (RewindTokens) reads nothing.
     char block[16384];
-    int blockLength = 0;     // characters in block
-    int blockPosition = 0;   // the next one to take
-    bool fileEnded = false;  // the last block has been read
-    bool firstBlock = false; // block holds the file's start
+    int blockLength = 0;       // characters in block
+    int blockPosition = 0;     // the next one to take
+    bool fileEnded = false;    // the last block has been read
+    bool firstBlock = false;   // block holds the file's start
 
     TokenReader() = default;
     TokenReader(const TokenReader&) = delete;

@@ -15,22 +15,22 @@ WaypointGraph waypointGraphs[graphCount];
 
 namespace {
 
-constexpr int listEnd = -1;           // ends the node list and every link list
+constexpr int listEnd = -1;   // ends the node list and every link list
 constexpr int nodeWeight = 100;
-constexpr int cellSize = 40;          // world units per waypoint cell
-constexpr int cellOrigin = 340;       // x = 40 col - 340, z = 40 row - 340
+constexpr int cellSize = 40;      // world units per waypoint cell
+constexpr int cellOrigin = 340;   // x = 40 col - 340, z = 40 row - 340
 constexpr int cellsPerRow = 16;
 constexpr int codesPerRow = 2 * cellsPerRow;   // two heights per cell
 constexpr int lowerHeight = 20;
 constexpr int upperHeight = 60;
-constexpr int linkCodeCount = 16;     // 1..8 lead to the lower level, 9..16 to the upper
+constexpr int linkCodeCount = 16;   // 1..8 lead to the lower level, 9..16 to the upper
 constexpr int lowerLinkCodes = 8;
 
 // Link code 1..8 (and 9..16 alike) -> the step to the neighbouring cell.
-const int linkStepX[lowerLinkCodes] = {-cellSize, 0, cellSize, -cellSize, cellSize,
-                                       -cellSize, 0, cellSize};
-const int linkStepZ[lowerLinkCodes] = {cellSize, cellSize, cellSize, 0, 0,
-                                       -cellSize, -cellSize, -cellSize};
+const int linkStepX[lowerLinkCodes] = {-cellSize, 0,         cellSize, -cellSize,
+                                       cellSize,  -cellSize, 0,        cellSize};
+const int linkStepZ[lowerLinkCodes] = {cellSize, cellSize,  cellSize,  0,
+                                       0,        -cellSize, -cellSize, -cellSize};
 
 // A graph file as read and checked, before it becomes a WaypointGraph.
 struct GraphFile {
@@ -199,7 +199,7 @@ void BuildGraph(const GraphFile& file, WaypointGraph* graph)
     }
 }
 
-}  // namespace
+}   // namespace
 
 int LoadWaypointGraphs()
 {

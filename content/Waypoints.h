@@ -5,21 +5,21 @@
 
 #include <cstdint>
 
-constexpr int maxLinks = 15;          // links per node
-constexpr int graphCount = 37;        // graph n - 1 belongs to piece code n; 36 the start piece
-constexpr int maxGraphNodes = 512;    // 16 x 16 cells x 2 levels
+constexpr int maxLinks = 15;         // links per node
+constexpr int graphCount = 37;       // graph n - 1 belongs to piece code n; 36 the start piece
+constexpr int maxGraphNodes = 512;   // 16 x 16 cells x 2 levels
 
 struct Waypoint {
-    int32_t x;                  // cell centre offset from the segment centre: -300..300 by 40
+    int32_t x;   // cell centre offset from the segment centre: -300..300 by 40
     int32_t z;
-    int32_t y;                  // height: 20 lower level, 60 upper level
-    int32_t weight;             // 100; unused
-    Waypoint* links[maxLinks];  // neighbours in file order; null = an exit link
+    int32_t y;                   // height: 20 lower level, 60 upper level
+    int32_t weight;              // 100; unused
+    Waypoint* links[maxLinks];   // neighbours in file order; null = an exit link
     int32_t linkCount;
 };
 
 struct WaypointGraph {
-    Waypoint* nodes;     // in file order; null when empty
+    Waypoint* nodes;   // in file order; null when empty
     int32_t nodeCount;
 };
 

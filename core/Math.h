@@ -16,15 +16,15 @@ struct Mat3 {
     double m[3][3];
 };
 
-constexpr int degreeTableSize = 361;            // whole degrees 0..360; entry 360 repeats 0
-extern const float sinTable[degreeTableSize];   // single-precision sine by whole degree
+constexpr int degreeTableSize = 361;               // whole degrees 0..360; entry 360 repeats 0
+extern const float sinTable[degreeTableSize];      // single-precision sine by whole degree
 extern const float (&cosTable)[degreeTableSize];   // single-precision cosine by whole degree
 
 double Dot(const Vec3& a, const Vec3& b);
 Vec3 Cross(const Vec3& a, const Vec3& b);
 Mat3 MatMul(const Mat3& a, const Mat3& b);
-Vec3 TransformVector(const Mat3& m, const Vec3& v);            // m * v
-Vec3 TransformVectorTransposed(const Mat3& m, const Vec3& v);  // transpose(m) * v
+Vec3 TransformVector(const Mat3& m, const Vec3& v);             // m * v
+Vec3 TransformVectorTransposed(const Mat3& m, const Vec3& v);   // transpose(m) * v
 Vec3 MatRow(const Mat3& m, int row);
 
 // Table index of an angle in radians: both products rounded to single precision, then

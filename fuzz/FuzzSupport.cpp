@@ -17,8 +17,8 @@ namespace {
 const char* const gameFolders[] = {"levels", "courses", "Meshes", "bitmaps"};
 constexpr int maxWrittenFiles = 8;
 
-std::string scratchFolder;                      // absolute; empty until EnterScratchFolder
-std::string writtenFiles[maxWrittenFiles];      // mapped names, relative to the folder
+std::string scratchFolder;                   // absolute; empty until EnterScratchFolder
+std::string writtenFiles[maxWrittenFiles];   // mapped names, relative to the folder
 int writtenFileCount = 0;
 
 void RemoveScratchFolder()
@@ -37,7 +37,7 @@ void RememberFile(const char* path)
     if (writtenFileCount < maxWrittenFiles) writtenFiles[writtenFileCount++] = path;
 }
 
-}  // namespace
+}   // namespace
 
 void EnterScratchFolder()
 {

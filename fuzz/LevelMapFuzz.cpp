@@ -37,7 +37,7 @@ void CheckTrackTable()
     FUZZ_CHECK(trackTable[p + 2].type == guardType && trackTable[p + 2].graphIndex == -1);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

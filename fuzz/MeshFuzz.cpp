@@ -33,7 +33,7 @@ void CheckPolygon(const Mesh& mesh, const MeshPolygon& polygon)
     FUZZ_CHECK(polygon.material == material);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -55,7 +55,7 @@ void CheckFileLoadAgrees(const uint8_t* data, size_t size, const PictureLoad& ex
     FreePicture(loaded);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -13,7 +13,7 @@ constexpr int mixRate = 44100;
 
 volatile uint32_t sampleSum;   // keeps the read of the samples from being left out
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(wave.bitsPerSample == 8 || wave.bitsPerSample == 16);
     FUZZ_CHECK(wave.sampleRate >= minWaveRate && wave.sampleRate <= maxWaveRate);
     const size_t frameBytes = static_cast<size_t>(wave.channels * wave.bitsPerSample / 8);
-    FUZZ_CHECK(wave.frameCount == 0 || (wave.samples >= data &&
-               wave.samples + wave.frameCount * frameBytes <= data + size));
+    FUZZ_CHECK(
+        wave.frameCount == 0 ||
+        (wave.samples >= data && wave.samples + wave.frameCount * frameBytes <= data + size));
     // Every byte the sound's converter will be handed is read, so a bound the parser got wrong
     // is caught here rather than in the audio thread.
     uint32_t sum = 0;

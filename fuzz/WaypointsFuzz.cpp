@@ -22,7 +22,8 @@ void CheckGraph(const WaypointGraph& graph)
         FUZZ_CHECK(node.linkCount >= 0 && node.linkCount <= maxLinks);
         for (int k = 0; k < node.linkCount; ++k) {
             const Waypoint* link = node.links[k];
-            FUZZ_CHECK(link == nullptr || (link >= graph.nodes && link < graph.nodes + graph.nodeCount));
+            FUZZ_CHECK(link == nullptr ||
+                       (link >= graph.nodes && link < graph.nodes + graph.nodeCount));
         }
         // Codes 1 to 16 were resolved into the links above; codes outside them keep the cell.
         for (int code : {0, 17}) {
@@ -33,7 +34,7 @@ void CheckGraph(const WaypointGraph& graph)
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

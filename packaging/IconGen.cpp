@@ -92,7 +92,7 @@ bool Sample(float x, float y, Colour* out)
         float t = y / horizon;
         c = Mix(Ramp("night", 0.35f), Ramp("violet", 0.6f), t * t);
         c = Mix(c, Ramp("magenta", 0.75f), Clamp01((t - 0.85f) / 0.15f) * 0.7f);
-    } else {             // dark ground with the road, its orange trim and the middle line
+    } else {   // dark ground with the road, its orange trim and the middle line
         c = Ramp("night", 0.15f);
         if (InsideRoad(x, y, 0.03f)) c = Pinned(paletteTrackTrim);
         if (InsideRoad(x, y, 0.0f)) c = Ramp("asphalt", 0.35f);
@@ -108,7 +108,8 @@ bool Sample(float x, float y, Colour* out)
     const float body[][2] = {{0.5f, 0.50f}, {0.80f, 0.76f}, {0.20f, 0.76f}};
     const float underside[][2] = {{0.20f, 0.76f}, {0.80f, 0.76f}, {0.74f, 0.81f}, {0.26f, 0.81f}};
     const float cockpit[][2] = {{0.5f, 0.57f}, {0.58f, 0.68f}, {0.42f, 0.68f}};
-    if (InsideConvex(body, 3, x, y)) c = Mix(Ramp("magenta", 0.45f), Ramp("magenta", 0.8f), (y - 0.5f) / 0.26f);
+    if (InsideConvex(body, 3, x, y))
+        c = Mix(Ramp("magenta", 0.45f), Ramp("magenta", 0.8f), (y - 0.5f) / 0.26f);
     if (InsideConvex(underside, 4, x, y)) c = Ramp("violet", 0.2f);
     if (InsideConvex(cockpit, 3, x, y)) c = Ramp("cyan", 0.9f);
     *out = c;
@@ -163,13 +164,14 @@ bool WritePng(const char* path, int size, const std::vector<uint8_t>& pixels)
     png_set_IHDR(png, info, size, size, pngBitDepth, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < size; ++y) png_write_row(png, &pixels[static_cast<size_t>(y) * size * rgbaBytes]);
+    for (int y = 0; y < size; ++y)
+        png_write_row(png, &pixels[static_cast<size_t>(y) * size * rgbaBytes]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -184,7 +186,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: not a size from %d to %d\n", argv[i], minSize, maxSize);
             return 2;
         }
-        if (!WritePng(argv[i + 1], static_cast<int>(size), DrawIcon(static_cast<int>(size)))) return 1;
+        if (!WritePng(argv[i + 1], static_cast<int>(size), DrawIcon(static_cast<int>(size))))
+            return 1;
     }
     return 0;
 }

@@ -47,7 +47,7 @@ constexpr const char* errorTexts[] = {
 };
 static_assert(sizeof(errorTexts) / sizeof(errorTexts[0]) == 1 - platformErrorLowest);
 
-}  // namespace
+}   // namespace
 
 void SetLastError(int code) { lastError = code; }
 

@@ -11,20 +11,20 @@
 // platformErrorModeNotSupported (-11) and platformErrorBitmapNotFound (-23) are in Platform.h.
 #pragma once
 
-constexpr int platformErrorNoDisplay = -1;            // no video device could be opened
-constexpr int platformErrorDriverStart = -2;          // the video back-end failed to start
-constexpr int platformErrorAlreadyStarted = -3;       // StartFramework called twice
-constexpr int platformErrorNotStarted = -4;           // a call that needs StartFramework first
+constexpr int platformErrorNoDisplay = -1;        // no video device could be opened
+constexpr int platformErrorDriverStart = -2;      // the video back-end failed to start
+constexpr int platformErrorAlreadyStarted = -3;   // StartFramework called twice
+constexpr int platformErrorNotStarted = -4;       // a call that needs StartFramework first
 constexpr int platformErrorOutOfMemory = -5;
-constexpr int platformErrorInvalidArgument = -6;      // null or out-of-range argument
-constexpr int platformErrorWindow = -7;               // the window could not be created
-constexpr int platformErrorRenderer = -8;             // the renderer could not be created
-constexpr int platformErrorBackBuffer = -9;           // the back buffer could not be created
-constexpr int platformErrorInvalidMode = -10;         // a ModeRecord we did not fill
-constexpr int platformErrorModeSet = -12;             // the mode set failed after the checks
+constexpr int platformErrorInvalidArgument = -6;   // null or out-of-range argument
+constexpr int platformErrorWindow = -7;            // the window could not be created
+constexpr int platformErrorRenderer = -8;          // the renderer could not be created
+constexpr int platformErrorBackBuffer = -9;        // the back buffer could not be created
+constexpr int platformErrorInvalidMode = -10;      // a ModeRecord we did not fill
+constexpr int platformErrorModeSet = -12;          // the mode set failed after the checks
 constexpr int platformErrorPalette = -13;
 constexpr int platformErrorFlip = -14;
-constexpr int platformErrorNoSurface = -15;           // drawing before the first mode set
+constexpr int platformErrorNoSurface = -15;   // drawing before the first mode set
 constexpr int platformErrorEvents = -16;
 constexpr int platformErrorTimer = -17;
 constexpr int platformErrorNoAudio = -18;
@@ -37,12 +37,12 @@ constexpr int platformErrorBitmapUnsupported = -25;   // a BMP kind we do not re
                                                       // picture/surface pair we cannot convert
 constexpr int platformErrorBitmapTooLarge = -26;
 constexpr int platformErrorProgramStart = -27;
-constexpr int platformErrorFileName = -28;            // not a plain relative game file name
+constexpr int platformErrorFileName = -28;   // not a plain relative game file name
 constexpr int platformErrorMouse = -29;
 constexpr int platformErrorCapture = -30;
 constexpr int platformErrorInternal = -31;
 
-constexpr int platformErrorLowest = -31;              // the last code with a text of its own
+constexpr int platformErrorLowest = -31;   // the last code with a text of its own
 
 // Records code as the last platform error (platformOk clears it). The last call wins.
 void SetLastError(int code);

@@ -46,7 +46,7 @@ bool HasParentComponent(const char* name)
     }
 }
 
-}  // namespace
+}   // namespace
 
 int MapFileName(const char* gameName, char* out, int outSize)
 {
@@ -104,7 +104,8 @@ std::FILE* OpenGameFile(const char* gameName, const char* mode)
         return stream;
     }
     char closingMode[maxOpenModeLength];
-    if (std::snprintf(closingMode, sizeof closingMode, "%se", mode) >= int(sizeof closingMode)) return nullptr;
+    if (std::snprintf(closingMode, sizeof closingMode, "%se", mode) >= int(sizeof closingMode))
+        return nullptr;
     return std::fopen(path, closingMode);
 }
 

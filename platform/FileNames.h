@@ -11,11 +11,11 @@ constexpr int maxGamePathLength = 1024;
 
 enum ReadFileResult : int {
     readFileOk = 0,
-    readFileNotFound = 1,      // the name cannot be mapped or there is no such file
-    readFileTooLarge = 2,      // longer than maxBytes
-    readFileFailed = 3,        // a read error, or memory could not be had
-    readFileNotRegular = 4,    // a directory, a FIFO, a device: nothing the game reads
-    readFileDenied = 5,        // the file is there but may not be read
+    readFileNotFound = 1,     // the name cannot be mapped or there is no such file
+    readFileTooLarge = 2,     // longer than maxBytes
+    readFileFailed = 3,       // a read error, or memory could not be had
+    readFileNotRegular = 4,   // a directory, a FIFO, a device: nothing the game reads
+    readFileDenied = 5,       // the file is there but may not be read
 };
 
 // Opens the file at path for reading when it is a regular file, close-on-exec. A FIFO or a

@@ -13,13 +13,13 @@ namespace {
 // The recording being written; file null while none is. Written by the functions below.
 struct Recorder {
     std::FILE* file;
-    int32_t pass;              // the pass whose poll is being recorded
-    int32_t polling;           // 1 between BeginPollRecording and EndPollRecording
-    int32_t wroteThisPoll;     // 1 once a line of this poll was written (it is flushed at the end)
-    int32_t cursorX, cursorY;  // the cursor when the poll began
-    KeyDownCallback gameKeyDown;        // the game's callbacks while the recorder stands in
+    int32_t pass;               // the pass whose poll is being recorded
+    int32_t polling;            // 1 between BeginPollRecording and EndPollRecording
+    int32_t wroteThisPoll;      // 1 once a line of this poll was written (it is flushed at the end)
+    int32_t cursorX, cursorY;   // the cursor when the poll began
+    KeyDownCallback gameKeyDown;   // the game's callbacks while the recorder stands in
     ActivateCallback gameActivate;
-    uint8_t replayKeys[scanCodeCount];  // 1: the lines written so far leave this key down
+    uint8_t replayKeys[scanCodeCount];   // 1: the lines written so far leave this key down
 };
 Recorder recorder = {};
 
@@ -37,8 +37,9 @@ void WriteKey(const char* event, int scanCode)
 {
     if (recorder.file == nullptr) return;
     const char* name = ScriptKeyName(scanCode);
-    int written = name != nullptr ? std::fprintf(recorder.file, "%d %s %s\n", recorder.pass, event, name)
-                                  : std::fprintf(recorder.file, "%d %s %d\n", recorder.pass, event, scanCode);
+    int written = name != nullptr
+                      ? std::fprintf(recorder.file, "%d %s %s\n", recorder.pass, event, name)
+                      : std::fprintf(recorder.file, "%d %s %d\n", recorder.pass, event, scanCode);
     if (written < 0) return StopOnWriteFailure();
     recorder.wroteThisPoll = 1;
 }
@@ -48,7 +49,8 @@ void WriteLine(const char* format, int32_t a, int32_t b)
     if (recorder.file == nullptr) return;
     char event[64];
     std::snprintf(event, sizeof event, format, a, b);
-    if (std::fprintf(recorder.file, "%d %s\n", recorder.pass, event) < 0) return StopOnWriteFailure();
+    if (std::fprintf(recorder.file, "%d %s\n", recorder.pass, event) < 0)
+        return StopOnWriteFailure();
     recorder.wroteThisPoll = 1;
 }
 
@@ -83,10 +85,11 @@ void WriteMouseMotion()
     int32_t x = recorder.cursorX;
     int32_t y = recorder.cursorY;
     GetCursorPosition(&x, &y);
-    if (x != recorder.cursorX || y != recorder.cursorY) WriteLine("mouse %d %d", x - recorder.cursorX, y - recorder.cursorY);
+    if (x != recorder.cursorX || y != recorder.cursorY)
+        WriteLine("mouse %d %d", x - recorder.cursorX, y - recorder.cursorY);
 }
 
-}  // namespace
+}   // namespace
 
 int OpenInputRecording(const char* path, uint32_t seed, int autopilot)
 {
@@ -98,7 +101,8 @@ int OpenInputRecording(const char* path, uint32_t seed, int autopilot)
         std::fprintf(stderr, "input recording %s: cannot create file; not recording\n", path);
         return 0;
     }
-    if (std::fprintf(recorder.file, "%sseed %u\nautopilot %d\n", recordingHeading, seed, autopilot != 0 ? 1 : 0) < 0 ||
+    if (std::fprintf(recorder.file, "%sseed %u\nautopilot %d\n", recordingHeading, seed,
+                     autopilot != 0 ? 1 : 0) < 0 ||
         std::fflush(recorder.file) != 0) {
         StopOnWriteFailure();
         return 0;
@@ -109,7 +113,8 @@ int OpenInputRecording(const char* path, uint32_t seed, int autopilot)
 void CloseInputRecording()
 {
     if (recorder.file == nullptr) return;
-    if (std::fclose(recorder.file) != 0) std::fprintf(stderr, "input recording: cannot write its end\n");
+    if (std::fclose(recorder.file) != 0)
+        std::fprintf(stderr, "input recording: cannot write its end\n");
     recorder.file = nullptr;
 }
 
@@ -136,7 +141,8 @@ void EndPollRecording(RegisteredCallbacks* callbacks)
     callbacks->activate = recorder.gameActivate;
     WriteReleasedKeys();
     WriteMouseMotion();
-    if (recorder.file != nullptr && recorder.wroteThisPoll && std::fflush(recorder.file) != 0) StopOnWriteFailure();
+    if (recorder.file != nullptr && recorder.wroteThisPoll && std::fflush(recorder.file) != 0)
+        StopOnWriteFailure();
 }
 
 void RecordCloseRequest()

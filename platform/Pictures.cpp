@@ -27,13 +27,13 @@ PictureLoadObserver pictureLoadObserver = nullptr;
 namespace {
 
 constexpr size_t fileHeaderBytes = 14;
-constexpr size_t infoHeaderBytes = 40;        // BITMAPINFOHEADER; later versions are longer
-constexpr size_t coreHeaderBytes = 12;        // the old OS/2 header, which we do not read
-constexpr size_t maskBytes = 12;              // red, green and blue masks of BI_BITFIELDS
-constexpr size_t paletteEntryBytes = 4;       // blue, green, red, unused
-constexpr uint32_t compressionNone = 0;       // BI_RGB
-constexpr uint32_t compressionBitFields = 3;  // BI_BITFIELDS
-constexpr uint32_t rowAlignBits = 32;         // rows are padded to whole 32-bit words
+constexpr size_t infoHeaderBytes = 40;         // BITMAPINFOHEADER; later versions are longer
+constexpr size_t coreHeaderBytes = 12;         // the old OS/2 header, which we do not read
+constexpr size_t maskBytes = 12;               // red, green and blue masks of BI_BITFIELDS
+constexpr size_t paletteEntryBytes = 4;        // blue, green, red, unused
+constexpr uint32_t compressionNone = 0;        // BI_RGB
+constexpr uint32_t compressionBitFields = 3;   // BI_BITFIELDS
+constexpr uint32_t rowAlignBits = 32;          // rows are padded to whole 32-bit words
 
 constexpr uint32_t red565 = 0xF800, green565 = 0x07E0, blue565 = 0x001F;
 constexpr uint32_t red555 = 0x7C00, green555 = 0x03E0, blue555 = 0x001F;
@@ -49,14 +49,14 @@ int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 // The header fields we use, checked.
 struct BmpLayout {
     int32_t width;
-    int32_t height;              // always positive here
+    int32_t height;   // always positive here
     bool topDown;
     int bitsPerPixel;
-    bool is565;                  // 16-bit only: 5-6-5 rather than 5-5-5
+    bool is565;   // 16-bit only: 5-6-5 rather than 5-5-5
     size_t rowBytes;
     size_t pixelOffset;
-    size_t paletteOffset;        // 8-bit only
-    uint32_t paletteCount;       // 8-bit only
+    size_t paletteOffset;    // 8-bit only
+    uint32_t paletteCount;   // 8-bit only
 };
 
 PictureLoad Refuse(int code, const char* reason) { return PictureLoad{nullptr, code, reason}; }
@@ -65,11 +65,11 @@ PictureLoad Refuse(int code, const char* reason) { return PictureLoad{nullptr, c
 PictureLoad RefuseUnread(ReadFileResult why)
 {
     switch (why) {
-    case readFileNotFound: return Refuse(platformErrorBitmapNotFound, "file not found");
-    case readFileTooLarge: return Refuse(platformErrorBitmapTooLarge, "file over 80 MB");
-    case readFileNotRegular: return Refuse(platformErrorFileOpen, "not a regular file");
-    case readFileDenied: return Refuse(platformErrorFileOpen, "permission denied");
-    default: return Refuse(platformErrorFileRead, "cannot read file");
+        case readFileNotFound: return Refuse(platformErrorBitmapNotFound, "file not found");
+        case readFileTooLarge: return Refuse(platformErrorBitmapTooLarge, "file over 80 MB");
+        case readFileNotRegular: return Refuse(platformErrorFileOpen, "not a regular file");
+        case readFileDenied: return Refuse(platformErrorFileOpen, "permission denied");
+        default: return Refuse(platformErrorFileRead, "cannot read file");
     }
 }
 
@@ -94,12 +94,17 @@ const char* ReadMasks16(const uint8_t* data, size_t size, uint32_t compression, 
 // Checks the headers and fills layout. Returns {null, platformOk} when the file is readable.
 PictureLoad ReadLayout(const uint8_t* data, size_t size, BmpLayout* layout)
 {
-    if (size < fileHeaderBytes + 4) return Refuse(platformErrorBitmapInvalid, "shorter than a BMP header");
-    if (data[0] != 'B' || data[1] != 'M') return Refuse(platformErrorBitmapInvalid, "not a BMP file");
+    if (size < fileHeaderBytes + 4)
+        return Refuse(platformErrorBitmapInvalid, "shorter than a BMP header");
+    if (data[0] != 'B' || data[1] != 'M')
+        return Refuse(platformErrorBitmapInvalid, "not a BMP file");
     size_t headerSize = ReadU32(data + fileHeaderBytes);
-    if (headerSize == coreHeaderBytes) return Refuse(platformErrorBitmapUnsupported, "old OS/2 BMP header");
-    if (headerSize < infoHeaderBytes) return Refuse(platformErrorBitmapInvalid, "unknown BMP header size");
-    if (headerSize > size - fileHeaderBytes) return Refuse(platformErrorBitmapInvalid, "BMP header cut off");
+    if (headerSize == coreHeaderBytes)
+        return Refuse(platformErrorBitmapUnsupported, "old OS/2 BMP header");
+    if (headerSize < infoHeaderBytes)
+        return Refuse(platformErrorBitmapInvalid, "unknown BMP header size");
+    if (headerSize > size - fileHeaderBytes)
+        return Refuse(platformErrorBitmapInvalid, "BMP header cut off");
     const uint8_t* info = data + fileHeaderBytes;
     int32_t width = ReadI32(info + 4), height = ReadI32(info + 8);
     int planes = ReadU16(info + 12), bits = ReadU16(info + 14);
@@ -107,7 +112,8 @@ PictureLoad ReadLayout(const uint8_t* data, size_t size, BmpLayout* layout)
     if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1) {
         return Refuse(platformErrorBitmapInvalid, "bad width, height or plane count");
     }
-    if (width > maxPictureDimension || height > maxPictureDimension || -height > maxPictureDimension) {
+    if (width > maxPictureDimension || height > maxPictureDimension ||
+        -height > maxPictureDimension) {
         return Refuse(platformErrorBitmapTooLarge, "wider or taller than 16384 pixels");
     }
     if (bits != 8 && bits != 16 && bits != 24) {
@@ -128,7 +134,8 @@ PictureLoad ReadLayout(const uint8_t* data, size_t size, BmpLayout* layout)
         if (reason != nullptr) return Refuse(platformErrorBitmapUnsupported, reason);
     }
     if (bits == 8) {
-        if (colorsUsed > paletteSize) return Refuse(platformErrorBitmapInvalid, "more than 256 palette colours");
+        if (colorsUsed > paletteSize)
+            return Refuse(platformErrorBitmapInvalid, "more than 256 palette colours");
         layout->paletteCount = colorsUsed == 0 ? paletteSize : colorsUsed;
         layout->paletteOffset = fileHeaderBytes + headerSize;
         if (layout->paletteOffset + layout->paletteCount * paletteEntryBytes > size) {
@@ -137,7 +144,8 @@ PictureLoad ReadLayout(const uint8_t* data, size_t size, BmpLayout* layout)
     }
     layout->rowBytes = (static_cast<size_t>(width) * bits + rowAlignBits - 1) / rowAlignBits * 4;
     size_t pixelBytes = layout->rowBytes * static_cast<size_t>(layout->height);
-    if (pixelBytes > maxPictureBytes) return Refuse(platformErrorBitmapTooLarge, "pixel data over 64 MB");
+    if (pixelBytes > maxPictureBytes)
+        return Refuse(platformErrorBitmapTooLarge, "pixel data over 64 MB");
     layout->pixelOffset = ReadU32(data + 10);
     if (layout->pixelOffset > size || pixelBytes > size - layout->pixelOffset) {
         return Refuse(platformErrorBitmapInvalid, "pixel data cut off");
@@ -156,7 +164,8 @@ void CopyRows(const uint8_t* data, const BmpLayout& layout, uint8_t* pixels)
 {
     for (int32_t row = 0; row < layout.height; ++row) {
         int32_t fileRow = layout.topDown ? row : layout.height - 1 - row;
-        const uint8_t* source = data + layout.pixelOffset + static_cast<size_t>(fileRow) * layout.rowBytes;
+        const uint8_t* source = data + layout.pixelOffset +
+                                static_cast<size_t>(fileRow) * layout.rowBytes;
         std::memcpy(pixels + static_cast<size_t>(row) * layout.rowBytes, source, layout.rowBytes);
     }
 }
@@ -201,7 +210,8 @@ Picture* NewPicture(const BmpLayout& layout)
 }
 
 // What follows the pixel rows: native 16-bit pixels and the palette (header holds it).
-void FinishPicture(const uint8_t* header, const BmpLayout& layout, int loadPalette, Picture* picture)
+void FinishPicture(const uint8_t* header, const BmpLayout& layout, int loadPalette,
+                   Picture* picture)
 {
     if (layout.bitsPerPixel == 16) ConvertRows16(layout, picture->pixels);
     if (layout.bitsPerPixel == 8) {
@@ -230,7 +240,8 @@ bool ReadRows(int file, const BmpLayout& layout, uint8_t* pixels)
             const int32_t row = layout.topDown ? fileRow : layout.height - 1 - fileRow;
             rows[i] = iovec{pixels + static_cast<size_t>(row) * layout.rowBytes, layout.rowBytes};
         }
-        const off_t offset = static_cast<off_t>(layout.pixelOffset + static_cast<size_t>(first) * layout.rowBytes);
+        const off_t offset = static_cast<off_t>(layout.pixelOffset +
+                                                static_cast<size_t>(first) * layout.rowBytes);
         const ssize_t wanted = static_cast<ssize_t>(static_cast<size_t>(count) * layout.rowBytes);
         ssize_t got;
         do {
@@ -245,7 +256,8 @@ bool ReadRows(int file, const BmpLayout& layout, uint8_t* pixels)
 // colour masks and a full palette.
 size_t HeaderExtent(const uint8_t* head)
 {
-    return fileHeaderBytes + ReadU32(head + fileHeaderBytes) + maskBytes + paletteSize * paletteEntryBytes;
+    return fileHeaderBytes + ReadU32(head + fileHeaderBytes) + maskBytes +
+           paletteSize * paletteEntryBytes;
 }
 
 // Loads an open regular file of size bytes.
@@ -263,7 +275,8 @@ PictureLoad LoadPictureFromFile(int file, size_t size, int loadPalette)
     PictureLoad checked = ReadLayout(head, size, &layout);
     if (checked.errorCode != platformOk) return checked;
     Picture* picture = NewPicture(layout);
-    if (picture == nullptr) return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+    if (picture == nullptr)
+        return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
     if (!ReadRows(file, layout, picture->pixels)) {
         FreePicture(picture);
         return Refuse(platformErrorFileRead, "cannot read file");
@@ -294,7 +307,8 @@ PictureLoad LoadPictureWhole(const char* fileName, int loadPalette)
 PictureLoad LoadPictureDirect(const char* fileName, int loadPalette)
 {
     char path[maxGamePathLength];
-    if (!MapFileName(fileName, path, sizeof path)) return Refuse(platformErrorBitmapNotFound, "file not found");
+    if (!MapFileName(fileName, path, sizeof path))
+        return Refuse(platformErrorBitmapNotFound, "file not found");
     ReadFileResult opened = readFileOk;
     const int file = OpenRegularFile(path, &opened);
     if (file < 0) return RefuseUnread(opened);
@@ -309,7 +323,7 @@ PictureLoad LoadPictureDirect(const char* fileName, int loadPalette)
     return load;
 }
 
-}  // namespace
+}   // namespace
 
 PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPalette)
 {
@@ -318,7 +332,8 @@ PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPale
     PictureLoad checked = ReadLayout(data, size, &layout);
     if (checked.errorCode != platformOk) return checked;
     Picture* picture = NewPicture(layout);
-    if (picture == nullptr) return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
+    if (picture == nullptr)
+        return Refuse(platformErrorOutOfMemory, "not enough memory for the pixels");
     CopyRows(data, layout, picture->pixels);
     FinishPicture(data, layout, loadPalette, picture);
     return PictureLoad{picture, platformOk, nullptr};
@@ -327,12 +342,14 @@ PictureLoad LoadPictureFromMemory(const uint8_t* data, size_t size, int loadPale
 Picture* LoadPicture(const char* fileName, int loadPalette)
 {
     PictureLoad load = LoadPictureDirect(fileName, loadPalette);
-    if (load.picture == nullptr && load.errorCode == platformOk) load = LoadPictureWhole(fileName, loadPalette);
+    if (load.picture == nullptr && load.errorCode == platformOk)
+        load = LoadPictureWhole(fileName, loadPalette);
     if (load.picture == nullptr) {
         SetLastError(load.errorCode);
         // A missing picture is the game's to report; a broken one is a content fault worth a line.
         if (load.errorCode != platformErrorBitmapNotFound) {
-            std::fprintf(stderr, "%s: %s\n", fileName != nullptr ? fileName : "(null)", load.reason);
+            std::fprintf(stderr, "%s: %s\n", fileName != nullptr ? fileName : "(null)",
+                         load.reason);
         }
     }
     if (pictureLoadObserver != nullptr) pictureLoadObserver(fileName, load.picture);

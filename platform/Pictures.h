@@ -10,9 +10,9 @@
 #include "platform/Platform.h"
 
 // Limits that keep a hostile file from asking for absurd memory.
-constexpr int maxPictureDimension = 16384;                  // pixels, width and height
-constexpr size_t maxPictureBytes = size_t{64} << 20;        // pixel data after conversion
-constexpr size_t maxPictureFileBytes = size_t{80} << 20;    // whole file
+constexpr int maxPictureDimension = 16384;                 // pixels, width and height
+constexpr size_t maxPictureBytes = size_t{64} << 20;       // pixel data after conversion
+constexpr size_t maxPictureFileBytes = size_t{80} << 20;   // whole file
 
 // The outcome of parsing one BMP: picture on success (free it with FreePicture), else null with
 // errorCode (see Errors.h) and reason, a fixed text naming what was wrong.

@@ -21,7 +21,7 @@
 // platform copies it. On SDL the driver families do not exist; only depthMask has an effect
 // (a mode whose depth it excludes is refused with platformErrorModeNotSupported).
 struct DriverOptions {
-    int32_t allowWinDirect;    // direct hardware access drivers
+    int32_t allowWinDirect;   // direct hardware access drivers
     int32_t allowDirectDraw;
     int32_t allowVga;
     int32_t allowVgaX;
@@ -31,7 +31,7 @@ struct DriverOptions {
     int32_t allowFullScreenDib;
     int32_t allowOpenGl;
     int32_t reserved;
-    int32_t depthMask;         // bit 0: 8 bpp, bit 1: 15/16 bpp, bit 2: 24 bpp, bit 3: 32 bpp
+    int32_t depthMask;   // bit 0: 8 bpp, bit 1: 15/16 bpp, bit 2: 24 bpp, bit 3: 32 bpp
 };
 
 // One display mode, filled by FindDisplayMode and handed back unchanged to SetDisplayMode.
@@ -39,7 +39,7 @@ struct DriverOptions {
 struct ModeRecord {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;      // 8 (indexed, 256-entry palette) or 16 (RGB565)
+    int32_t bitsPerPixel;   // 8 (indexed, 256-entry palette) or 16 (RGB565)
     int32_t modeId;
     int32_t pageCount;
     int32_t driverFlags;
@@ -59,7 +59,7 @@ struct PaletteEntry {
 struct Picture {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;      // 8, 16 (RGB565) or 24 (B, G, R bytes)
+    int32_t bitsPerPixel;   // 8, 16 (RGB565) or 24 (B, G, R bytes)
     int32_t rowBytes;
     uint8_t* pixels;
     PaletteEntry palette[paletteSize];
@@ -72,10 +72,10 @@ struct Picture {
 struct DrawingSurface {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;      // 8 or 16 (RGB565)
-    int32_t rowBytes;          // the real row length; may exceed width * bytes per pixel
+    int32_t bitsPerPixel;   // 8 or 16 (RGB565)
+    int32_t rowBytes;       // the real row length; may exceed width * bytes per pixel
     uint8_t* pixels;
-    PaletteEntry palette[paletteSize];  // the palette of an 8-bit surface
+    PaletteEntry palette[paletteSize];   // the palette of an 8-bit surface
 };
 
 // The running framework; what the game keeps as displayHandle. Its surface changes with every
@@ -95,7 +95,7 @@ enum EventKind : int32_t {
 // An input event as the game sees it. For key events the PC (set 1) scan code stands in bits
 // 8 to 15 of message; the low byte holds the character code where there is one.
 struct Event {
-    int32_t what;              // EventKind
+    int32_t what;   // EventKind
     uint32_t message;
     int32_t modifiers;
 };
@@ -131,9 +131,9 @@ using SuspendCallback = int (*)(DrawingSurface* surface, int reason);
 // also in passes that drew nothing), with the number of the pass, counted from 0.
 using PassEndCallback = void (*)(int32_t pass);
 
-constexpr int suspendAway = 1;       // reason: the application is being switched away
-constexpr int suspendBack = 2;       // reason: it is being switched back
-constexpr int suspendIgnore = 2;     // answer: do not suspend
+constexpr int suspendAway = 1;     // reason: the application is being switched away
+constexpr int suspendBack = 2;     // reason: it is being switched back
+constexpr int suspendIgnore = 2;   // answer: do not suspend
 
 // ---------------------------------------------------------------------------------------------
 // Error codes

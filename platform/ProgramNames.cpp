@@ -45,7 +45,7 @@ void InWorkingDirectory(char* out, const char* mapped)
     std::memcpy(out + workingDirectoryPrefixLength, mapped, std::strlen(mapped) + 1);
 }
 
-}  // namespace
+}   // namespace
 
 int ProgramCandidates(const char* name, const char* installFolder,
                       char candidates[maxProgramCandidates][maxGamePathLength])

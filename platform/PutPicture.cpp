@@ -22,7 +22,8 @@ struct ClipRect {
 
 // Returns false when nothing of the picture lands on the surface. 64-bit sums: x + width
 // cannot overflow for any int x.
-bool ClipToSurface(const DrawingSurface* surface, int x, int y, const Picture* picture, ClipRect* clip)
+bool ClipToSurface(const DrawingSurface* surface, int x, int y, const Picture* picture,
+                   ClipRect* clip)
 {
     int64_t left = x, top = y;
     int64_t right = left + picture->width, bottom = top + picture->height;
@@ -92,7 +93,8 @@ uint16_t PicturePixelFor(const Picture* picture, int column, int row, int surfac
 
 bool Drawable(const DrawingSurface* surface, const Picture* picture)
 {
-    if (surface == nullptr || picture == nullptr || surface->pixels == nullptr || picture->pixels == nullptr) {
+    if (surface == nullptr || picture == nullptr || surface->pixels == nullptr ||
+        picture->pixels == nullptr) {
         return false;
     }
     if (!CanConvert(picture->bitsPerPixel, surface->bitsPerPixel)) {
@@ -102,7 +104,7 @@ bool Drawable(const DrawingSurface* surface, const Picture* picture)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void PutPicture(DrawingSurface* surface, int x, int y, const Picture* picture, int mode)
 {
@@ -112,13 +114,17 @@ void PutPicture(DrawingSurface* surface, int x, int y, const Picture* picture, i
     if (!ClipToSurface(surface, x, y, picture, &clip)) return;
     int pictureBytes = picture->bitsPerPixel / 8, surfaceBytes = surface->bitsPerPixel / 8;
     uint16_t lookup[paletteSize];
-    if (picture->bitsPerPixel == 8 && surface->bitsPerPixel == 16) BuildPaletteLookup(picture, lookup);
+    if (picture->bitsPerPixel == 8 && surface->bitsPerPixel == 16)
+        BuildPaletteLookup(picture, lookup);
     for (int row = 0; row < clip.height; ++row) {
-        const uint8_t* source = picture->pixels + static_cast<size_t>(clip.sourceY + row) * picture->rowBytes +
+        const uint8_t* source = picture->pixels +
+                                static_cast<size_t>(clip.sourceY + row) * picture->rowBytes +
                                 static_cast<size_t>(clip.sourceX) * pictureBytes;
-        uint8_t* target = surface->pixels + static_cast<size_t>(clip.targetY + row) * surface->rowBytes +
+        uint8_t* target = surface->pixels +
+                          static_cast<size_t>(clip.targetY + row) * surface->rowBytes +
                           static_cast<size_t>(clip.targetX) * surfaceBytes;
-        ConvertRow(source, target, clip.width, picture->bitsPerPixel, surface->bitsPerPixel, lookup);
+        ConvertRow(source, target, clip.width, picture->bitsPerPixel, surface->bitsPerPixel,
+                   lookup);
     }
 }
 
@@ -128,7 +134,9 @@ void PutPicturePlain(DrawingSurface* surface, int x, int y, const Picture* pictu
     for (int row = 0; row < picture->height; ++row) {
         for (int column = 0; column < picture->width; ++column) {
             int64_t targetX = int64_t{x} + column, targetY = int64_t{y} + row;
-            if (targetX < 0 || targetY < 0 || targetX >= surface->width || targetY >= surface->height) continue;
+            if (targetX < 0 || targetY < 0 || targetX >= surface->width ||
+                targetY >= surface->height)
+                continue;
             uint16_t pixel = PicturePixelFor(picture, column, row, surface->bitsPerPixel);
             uint8_t* target = surface->pixels + targetY * surface->rowBytes;
             if (surface->bitsPerPixel == 8) {

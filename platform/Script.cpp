@@ -42,7 +42,7 @@ struct LoadedFile {
 };
 LoadedFile settingFile = {};
 
-constexpr int maxTokensPerLine = 5;          // one more than a valid line has, to spot extras
+constexpr int maxTokensPerLine = 5;   // one more than a valid line has, to spot extras
 constexpr long long maxScriptNumber = 2147483647LL;
 constexpr long long maxSeed = 4294967295LL;
 constexpr size_t firstReadBytes = 64u << 10;
@@ -54,9 +54,9 @@ struct KeyName {
 };
 
 constexpr KeyName keyNames[] = {
-    {"Esc", scanEsc}, {"Enter", scanEnter}, {"Up", scanUp},       {"Down", scanDown},
-    {"Left", scanLeft}, {"Right", scanRight}, {"A", scanA},       {"Z", scanZ},
-    {"N", scanN},     {"M", scanM},         {"D", scanD},         {"C", scanC},
+    {"Esc", scanEsc},   {"Enter", scanEnter}, {"Up", scanUp}, {"Down", scanDown},
+    {"Left", scanLeft}, {"Right", scanRight}, {"A", scanA},   {"Z", scanZ},
+    {"N", scanN},       {"M", scanM},         {"D", scanD},   {"C", scanC},
 };
 
 bool SameIgnoringCase(const char* a, const char* b)
@@ -145,7 +145,8 @@ const char* ParseEvent(char* tokens[], int count, ScriptEvent* event)
         }
     } else if (SameIgnoringCase(kind, "activate")) {
         event->kind = scriptActivate;
-        if (arguments != 1 || !ParseNumber(tokens[2], 0, 1, &event->a)) return "activate takes 0 or 1";
+        if (arguments != 1 || !ParseNumber(tokens[2], 0, 1, &event->a))
+            return "activate takes 0 or 1";
     } else if (SameIgnoringCase(kind, "close")) {
         event->kind = scriptClose;
         if (arguments != 0) return "close takes no arguments";
@@ -165,7 +166,8 @@ const char* ParseRunLine(char* tokens[], int count, int* isRunLine)
     if (!*isRunLine) return nullptr;
     long long value = 0;
     if (seed) {
-        if (count != 2 || !ParseWide(tokens[1], 0, maxSeed, &value)) return "seed takes a number 0..4294967295";
+        if (count != 2 || !ParseWide(tokens[1], 0, maxSeed, &value))
+            return "seed takes a number 0..4294967295";
         if (scriptRun.hasSeed) return "a second seed";
         scriptRun.hasSeed = 1;
         scriptRun.seed = static_cast<uint32_t>(value);
@@ -186,7 +188,8 @@ void AddLine(char* line, int lineNumber, const char* sourceName)
     if (count == 0) return;
     ScriptEvent event;
     int isRunLine = 0;
-    const char* reason = count > maxTokensPerLine ? "too many arguments" : ParseRunLine(tokens, count, &isRunLine);
+    const char* reason = count > maxTokensPerLine ? "too many arguments"
+                                                  : ParseRunLine(tokens, count, &isRunLine);
     if (reason == nullptr && !isRunLine) reason = ParseEvent(tokens, count, &event);
     if (reason != nullptr) {
         std::fprintf(stderr, "%s:%d: %s; line skipped\n", sourceName, lineNumber, reason);
@@ -203,9 +206,12 @@ bool ReserveEvents(long long events, const char* sourceName)
     std::free(scriptEvents);
     scriptEvents = nullptr;
     scriptCapacity = 0;
-    if (events <= INT_MAX) scriptEvents = static_cast<ScriptEvent*>(std::malloc(static_cast<size_t>(events) * sizeof(ScriptEvent)));
+    if (events <= INT_MAX)
+        scriptEvents = static_cast<ScriptEvent*>(
+            std::malloc(static_cast<size_t>(events) * sizeof(ScriptEvent)));
     if (scriptEvents == nullptr) {
-        std::fprintf(stderr, "%s: not enough memory for %lld lines of input; no input loaded\n", sourceName, events);
+        std::fprintf(stderr, "%s: not enough memory for %lld lines of input; no input loaded\n",
+                     sourceName, events);
         return false;
     }
     scriptCapacity = static_cast<int>(events);
@@ -223,7 +229,8 @@ char* ReadWholeFile(std::FILE* file, const char* path, int* length)
         used += std::fread(text + used, 1, capacity - used, file);
         if (used < capacity || std::ferror(file) != 0) break;
         if (capacity > static_cast<size_t>(INT_MAX) / 2) {
-            std::fprintf(stderr, "input script %s: longer than %d bytes; not loaded\n", path, INT_MAX);
+            std::fprintf(stderr, "input script %s: longer than %d bytes; not loaded\n", path,
+                         INT_MAX);
             std::free(text);
             return nullptr;
         }
@@ -250,7 +257,7 @@ bool SameFileAsLoaded(const char* path, const struct stat& status)
            settingFile.modifiedNanoseconds == static_cast<long long>(status.st_mtim.tv_nsec);
 }
 
-}  // namespace
+}   // namespace
 
 int ScriptKeyCode(const char* name)
 {
@@ -325,7 +332,8 @@ int LoadScript(const char* path)
     ClearScript();
     std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr) {
-        std::fprintf(stderr, "input script %s: cannot open file\n", path != nullptr ? path : "(none)");
+        std::fprintf(stderr, "input script %s: cannot open file\n",
+                     path != nullptr ? path : "(none)");
         return -1;
     }
     int length = 0;
@@ -359,7 +367,8 @@ const ScriptEvent* ScriptPassEvents(int32_t pass, int* count)
 {
     auto byPass = [](const ScriptEvent& event, int32_t p) { return event.pass < p; };
     const ScriptEvent* end = scriptEvents + scriptEventCount;
-    const ScriptEvent* first = std::lower_bound(static_cast<const ScriptEvent*>(scriptEvents), end, pass, byPass);
+    const ScriptEvent* first = std::lower_bound(static_cast<const ScriptEvent*>(scriptEvents), end,
+                                                pass, byPass);
     const ScriptEvent* last = first;
     while (last != end && last->pass == pass) ++last;
     *count = static_cast<int>(last - first);

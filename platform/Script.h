@@ -33,16 +33,16 @@
 enum ScriptEventKind : int32_t {
     scriptKeyDown = 1,
     scriptKeyUp = 2,
-    scriptMouse = 3,       // a = dx, b = dy
-    scriptActivate = 4,    // a = 0 (lost) or 1 (gained)
+    scriptMouse = 3,      // a = dx, b = dy
+    scriptActivate = 4,   // a = 0 (lost) or 1 (gained)
     scriptClose = 5,
 };
 
 struct ScriptEvent {
     int32_t pass;
-    int32_t kind;          // ScriptEventKind
-    int32_t a;             // scan code (key events), dx (mouse) or the activate flag
-    int32_t b;             // dy (mouse); 0 otherwise
+    int32_t kind;   // ScriptEventKind
+    int32_t a;      // scan code (key events), dx (mouse) or the activate flag
+    int32_t b;      // dy (mouse); 0 otherwise
 };
 
 // Longest script line we read; a longer line is reported as bad and skipped.

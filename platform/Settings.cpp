@@ -16,10 +16,7 @@ const char* RunSetting(const char* name)
     return std::getenv(name);
 }
 
-int64_t CurrentTimeSeconds()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t CurrentTimeSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 // Digits only: strtoull would also take a sign and wrap "-1" round to the largest value.
 int SeedSetting(uint32_t* seed)

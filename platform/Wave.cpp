@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr size_t riffHeaderBytes = 12;       // "RIFF", size, "WAVE"
-constexpr size_t chunkHeaderBytes = 8;       // id, size
-constexpr size_t pcmFormatBytes = 16;        // the fmt fields we read
-constexpr size_t extensibleFormatBytes = 40; // with the sub-format GUID
-constexpr size_t subFormatOffset = 24;       // of the GUID inside an extensible fmt chunk
+constexpr size_t riffHeaderBytes = 12;         // "RIFF", size, "WAVE"
+constexpr size_t chunkHeaderBytes = 8;         // id, size
+constexpr size_t pcmFormatBytes = 16;          // the fmt fields we read
+constexpr size_t extensibleFormatBytes = 40;   // with the sub-format GUID
+constexpr size_t subFormatOffset = 24;         // of the GUID inside an extensible fmt chunk
 constexpr uint16_t formatPcm = 1;
 constexpr uint16_t formatExtensible = 0xFFFE;
 
@@ -36,22 +36,25 @@ const char* ReadFormat(const uint8_t* body, size_t bodySize, WaveInfo* info)
     uint16_t blockAlign = ReadU16(body + 12);
     info->bitsPerSample = ReadU16(body + 14);
     if (info->channels != 1 && info->channels != 2) return "only mono and stereo are played";
-    if (info->bitsPerSample != 8 && info->bitsPerSample != 16) return "only 8- and 16-bit samples are played";
+    if (info->bitsPerSample != 8 && info->bitsPerSample != 16)
+        return "only 8- and 16-bit samples are played";
     if (rate < static_cast<uint32_t>(minWaveRate) || rate > static_cast<uint32_t>(maxWaveRate)) {
         return "sample rate out of range";
     }
     info->sampleRate = static_cast<int>(rate);
-    if (blockAlign != info->channels * info->bitsPerSample / 8) return "block size does not match the format";
+    if (blockAlign != info->channels * info->bitsPerSample / 8)
+        return "block size does not match the format";
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 const char* ParseWave(const uint8_t* data, size_t size, WaveInfo* info)
 {
     *info = WaveInfo{};
     if (data == nullptr || size < riffHeaderBytes) return "shorter than a WAV header";
-    if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return "not a WAV file";
+    if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return "not a WAV file";
     bool haveFormat = false;
     const uint8_t* samples = nullptr;
     size_t sampleBytes = 0;
@@ -70,7 +73,8 @@ const char* ParseWave(const uint8_t* data, size_t size, WaveInfo* info)
             sampleBytes = bodySize;
         }
         if (chunkSize >= available) break;
-        offset += chunkHeaderBytes + chunkSize + (chunkSize & 1);   // chunks are padded to even sizes
+        offset += chunkHeaderBytes + chunkSize +
+                  (chunkSize & 1);   // chunks are padded to even sizes
     }
     if (!haveFormat) return "no fmt chunk";
     if (samples == nullptr) return "no data chunk";

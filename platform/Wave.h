@@ -6,19 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t maxWaveFileBytes = size_t{32} << 20;       // bigger files are refused
-constexpr size_t maxConvertedWaveBytes = size_t{64} << 20;  // after conversion to the mixer's format
-constexpr int minWaveRate = 1000;                           // samples per second
+constexpr size_t maxWaveFileBytes = size_t{32} << 20;   // bigger files are refused
+constexpr size_t maxConvertedWaveBytes = size_t{64}
+                                         << 20;   // after conversion to the mixer's format
+constexpr int minWaveRate = 1000;                 // samples per second
 constexpr int maxWaveRate = 192000;
 
 // The samples of a parsed file: PCM, 8-bit unsigned or 16-bit signed little-endian,
 // interleaved when stereo. samples points into the buffer that was parsed.
 struct WaveInfo {
-    int channels;              // 1 or 2
-    int bitsPerSample;         // 8 or 16
-    int sampleRate;            // minWaveRate .. maxWaveRate
+    int channels;        // 1 or 2
+    int bitsPerSample;   // 8 or 16
+    int sampleRate;      // minWaveRate .. maxWaveRate
     const uint8_t* samples;
-    size_t frameCount;         // whole frames present in the file
+    size_t frameCount;   // whole frames present in the file
 };
 
 // Parses RIFF/WAVE PCM (format 1, or WAVE_FORMAT_EXTENSIBLE carrying PCM). Chunks may come in

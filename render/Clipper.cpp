@@ -15,12 +15,12 @@ int32_t clipOverflowCount = 0;
 
 namespace {
 
-constexpr double planeInset = 0.0001;        // every plane passes this far in front of the eye
-constexpr double backFaceThreshold = -0.01;  // unnormalised: rejects edge-on faces only nearby
+constexpr double planeInset = 0.0001;         // every plane passes this far in front of the eye
+constexpr double backFaceThreshold = -0.01;   // unnormalised: rejects edge-on faces only nearby
 
 constexpr int leftPlane = 0, rightPlane = 1, bottomPlane = 2, topPlane = 3;
 
-}  // namespace
+}   // namespace
 
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal)
 {
@@ -61,8 +61,8 @@ bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
 // cached: projIndex -2) with whole-number texture coordinates truncated toward zero.
 // Returns the number of corners written, or -1 when out or the pool would overflow.
 static int ClipCorners(int n, MeshVertex* const* inVertices, const double (*inTex)[2],
-                const ClipPlane& plane, MeshVertex** outVertices, double (*outTex)[2],
-                int capacity)
+                       const ClipPlane& plane, MeshVertex** outVertices, double (*outTex)[2],
+                       int capacity)
 {
     if (n <= 0) {
         return 0;
@@ -164,8 +164,8 @@ bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
     }
     // Left into A, A right into B, B bottom into A, A top into out; stop at the first clip
     // that leaves fewer than 3 corners.
-    int count = ClipCorners(n, in->vertices, in->texCoords, frustumPlanes[leftPlane],
-                            a.vertices, a.texCoords, clipPolygonCapacity);
+    int count = ClipCorners(n, in->vertices, in->texCoords, frustumPlanes[leftPlane], a.vertices,
+                            a.texCoords, clipPolygonCapacity);
     a.vertexCount = count;
     const ClipPolygon* from[3] = {&a, &b, &a};
     ClipPolygon* to[3] = {&b, &a, out};

@@ -34,7 +34,7 @@ Vec3 ToView(const Vec3& p)
 {
     const Vec3& eye = player.position;
     Vec3 t = {p.x - eye.x, p.y - eye.y, p.z - eye.z};
-    const double (*m)[3] = viewOrientation.m;   // rows viewRight, viewUp, forward
+    const double(*m)[3] = viewOrientation.m;   // rows viewRight, viewUp, forward
     return {t.x * m[0][0] + t.y * m[0][1] + t.z * m[0][2],
             t.x * m[1][0] + t.y * m[1][1] + t.z * m[1][2],
             t.x * m[2][0] + t.y * m[2][1] + t.z * m[2][2]};
@@ -52,8 +52,7 @@ ScreenPoint* ProjectVertex(MeshVertex* vertex)
     viewPoints[projectedCount] = q;
     // Every corner that survived the side planes has q.z > 0.
     double zr = 1 / q.z;
-    screenPoints[projectedCount] = {q.x * zr * projScale + xCenter,
-                                    yCenter - q.y * zr * projScale};
+    screenPoints[projectedCount] = {q.x * zr * projScale + xCenter, yCenter - q.y * zr * projScale};
     if (vertex->projIndex != -2) {
         vertex->projIndex = projectedCount;
     }
@@ -81,7 +80,7 @@ void AddPiece(const ViewPlane& plane, const ClipPolygon& clipped, ScreenPoint* c
     AddPolygonEdges(plane, screen, corners);
 }
 
-}  // namespace
+}   // namespace
 
 void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOffset, int material,
                  const Vec3& offset)
@@ -109,7 +108,8 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
 
     ViewPlane plane;
     plane.distance = Dot(offset, normal) + planeOffset - Dot(player.position, normal);
-    plane.normal = {Dot(normal, MatRow(viewOrientation, 0)), Dot(normal, MatRow(viewOrientation, 1)),
+    plane.normal = {Dot(normal, MatRow(viewOrientation, 0)),
+                    Dot(normal, MatRow(viewOrientation, 1)),
                     Dot(normal, MatRow(viewOrientation, 2))};
 
     // A convex polygon stays convex when clipped; one that grew past what the rasteriser's

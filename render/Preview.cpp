@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr Vec3 previewPlace = {0, 0, 50};    // the model stands 50 units ahead of the eye
+constexpr Vec3 previewPlace = {0, 0, 50};   // the model stands 50 units ahead of the eye
 
 // The parameter bars: full scale 100, filled in material -100 and the rest in -9, which the
 // preview's drawer shows as palette indices 156 and 247.
@@ -27,7 +27,7 @@ constexpr double barFullScale = 100;
 constexpr int speedBarTop = 180, healthBarTop = 240, agilityBarTop = 300;
 constexpr double speedScale = 35, healthScale = 150, agilityScale = 1.3;
 
-}  // namespace
+}   // namespace
 
 void BuildPreviewSpans(int vehicle)
 {

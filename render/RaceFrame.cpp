@@ -29,17 +29,14 @@ constexpr double quarterTurn = 1.570796;
 constexpr double threeQuarterTurn = 4.712388;
 
 struct BarLayout {
-    int top, left;      // first row and column; a bar is 10 rows
-    double length;      // pixels at full scale
+    int top, left;                // first row and column; a bar is 10 rows
+    double length;                // pixels at full scale
     int fillColour, restColour;   // palette indices
 };
 constexpr BarLayout speedBar = {30, 520, 100, 12, 100};
 constexpr BarLayout healthBar = {10, 520, 100, 148, 100};
 
-bool WorkMeshReady()
-{
-    return workMesh.vertices != nullptr && workMesh.polygons != nullptr;
-}
+bool WorkMeshReady() { return workMesh.vertices != nullptr && workMesh.polygons != nullptr; }
 
 // A mesh the working buffers can hold: a larger one is content the renderer refuses.
 bool FitsWorkMesh(const Mesh* mesh)
@@ -85,10 +82,7 @@ void CopyCorners(const Mesh* source, int k)
     to.vertexCount = n;
 }
 
-bool ValidSegment(int32_t segment)
-{
-    return segment >= 0 && segment < trackTableSize;
-}
+bool ValidSegment(int32_t segment) { return segment >= 0 && segment < trackTableSize; }
 
 // Instances one entry and enters every polygon that faces the eye into the edge tables.
 void EnterEntry(const DrawEntry& entry)
@@ -122,7 +116,7 @@ void EnterEntry(const DrawEntry& entry)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void AllocateWorkBuffers()
 {

@@ -39,8 +39,8 @@ Edge edgeHead;   // the ends of the active edge list, left of and right of every
 Edge edgeTail;
 Surface backgroundSurface;   // bottom of the surface stack; its next is the front surface
 
-constexpr int32_t pixelRoundUp = 0xFFFF;         // to the first pixel at or right of an edge
-constexpr double backgroundZInv = -999999.0;     // every polygon lies in front of it
+constexpr int32_t pixelRoundUp = 0xFFFF;       // to the first pixel at or right of an edge
+constexpr double backgroundZInv = -999999.0;   // every polygon lies in front of it
 
 int ScanLineCount()
 {
@@ -129,7 +129,7 @@ int32_t FirstPixel(int32_t x)
     return static_cast<int32_t>((static_cast<int64_t>(x) + pixelRoundUp) >> edgeFractionBits);
 }
 
-}  // namespace
+}   // namespace
 
 void ClearEdgeLists()
 {
@@ -178,8 +178,8 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
         return;
     }
 
-    Surface* surface = &surfaces[surfacesInUse < surfaceCapacity ? surfacesInUse
-                                                                  : surfaceCapacity - 1];
+    Surface* surface =
+        &surfaces[surfacesInUse < surfaceCapacity ? surfacesInUse : surfaceCapacity - 1];
     for (int i = 0; i < n; ++i) {
         int next = i + 1 < n ? i + 1 : 0;
         int top = rowOf[i];
@@ -252,18 +252,13 @@ const struct Reciprocals {
 
 double ReciprocalOfWidth(int64_t w)
 {
-    return w >= 0 && w < reciprocalCount ? widthReciprocals.of[w] : 1.0 / static_cast<double>(w + 1);
+    return w >= 0 && w < reciprocalCount ? widthReciprocals.of[w]
+                                         : 1.0 / static_cast<double>(w + 1);
 }
 
-double TexU(const Edge* edge, int y)
-{
-    return edge->u + (y - edge->topY) * edge->uStep;
-}
+double TexU(const Edge* edge, int y) { return edge->u + (y - edge->topY) * edge->uStep; }
 
-double TexV(const Edge* edge, int y)
-{
-    return edge->v + (y - edge->topY) * edge->vStep;
-}
+double TexV(const Edge* edge, int y) { return edge->v + (y - edge->topY) * edge->vStep; }
 
 // The two edges of a span of surface on line y: left, the nearest leading edge of the surface
 // before current in the active list; right, current itself when it closes the surface, else
@@ -311,8 +306,7 @@ void FindSpanEdgesWalked(const Surface* surface, const Edge* current, bool closi
 
 // Texture start and steps of a span of surface from its two edges on this line; the mapping
 // is affine along the span.
-void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing,
-                    int y)
+void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing, int y)
 {
     const Edge* left;
     const Edge* right;
@@ -402,8 +396,7 @@ void CrossTrailingEdge(const Edge* edge, int y)
         if (backgroundSurface.next == surface) {   // the front; the background when alone
             int32_t px = FirstPixel(edge->x);
             if (px - surface->visibleStart > 0) {
-                EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge,
-                         true);
+                EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge, true);
             }
             surface->next->visibleStart = px;   // the surface behind resumes here
         }
@@ -464,7 +457,7 @@ void AdvanceEdges()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void ScanEdges()
 {

@@ -12,15 +12,15 @@
 struct Surface;
 
 struct Edge {
-    int32_t x;          // 16.16 screen x on the current scan line
-    int32_t xStep;      // 16.16 change of x per scan line
-    int32_t leading;    // 1 where the polygon begins (left to right), 0 where it ends
+    int32_t x;         // 16.16 screen x on the current scan line
+    int32_t xStep;     // 16.16 change of x per scan line
+    int32_t leading;   // 1 where the polygon begins (left to right), 0 where it ends
     Surface* surface;
     Edge* next;
     Edge* prev;
     Edge* nextRemove;
     int32_t topY;
-    double u, v;        // texture coordinates at the top corner
+    double u, v;   // texture coordinates at the top corner
     double uStep, vStep;
 };
 
@@ -30,7 +30,7 @@ struct Surface {
     int32_t material;   // 0 only for the background
     int32_t visibleStart;
     double zinv00, zinvStepX, zinvStepY;   // 1/z = zinv00 + zinvStepX sx + zinvStepY sy
-    int32_t state;      // leading minus trailing edges crossed on this line; 1 = in the stack
+    int32_t state;   // leading minus trailing edges crossed on this line; 1 = in the stack
     // Where the walk of line walkLine has been: the last leading edge of this surface crossed,
     // and the first trailing edge crossed after it (or none). They spare a span the search
     // for its two edges along the active list.
@@ -41,14 +41,14 @@ struct Surface {
 
 struct Span {
     int32_t x, y, count, material;
-    int32_t u, v;            // texture coordinates at the first pixel, scaled by 65535
-    int32_t uStep, vStep;    // per pixel, scaled by 65535
+    int32_t u, v;           // texture coordinates at the first pixel, scaled by 65535
+    int32_t uStep, vStep;   // per pixel, scaled by 65535
 };
 
-constexpr int edgeFractionBits = 16;          // edge x: 16.16 fixed point
-constexpr double edgeOne = 65536.0;           // one pixel in edge x
-constexpr double texelScale = 65535.0;        // span texture coordinates: not 65536, so the
-                                              // far edge of a tile never wraps to the next
+constexpr int edgeFractionBits = 16;     // edge x: 16.16 fixed point
+constexpr double edgeOne = 65536.0;      // one pixel in edge x
+constexpr double texelScale = 65535.0;   // span texture coordinates: not 65536, so the
+                                         // far edge of a tile never wraps to the next
 
 // Truncation toward zero to 32 bits that saturates instead of overflowing (and gives 0 for
 // not-a-number): for fixed-point values that only degenerate geometry drives out of range.
@@ -64,10 +64,10 @@ constexpr int edgeCapacity = 50000;
 constexpr int surfaceCapacity = 50000;
 constexpr int spanCapacity = 200000;   // plus one record for the end marker
 constexpr int scanLineRows = 2048;
-constexpr int32_t spanEndMarker = -1;  // x of the record after the last span
+constexpr int32_t spanEndMarker = -1;   // x of the record after the last span
 
 extern Span spans[spanCapacity + 1];
-extern Span* spanEnd;                  // the end marker after ScanEdges and the bars
+extern Span* spanEnd;   // the end marker after ScanEdges and the bars
 
 extern int32_t edgesInUse;      // edge records filled since ResetRasterAllocators
 extern int32_t surfacesInUse;   // surface records filled, at most surfaceCapacity

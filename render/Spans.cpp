@@ -14,9 +14,9 @@ const uint8_t* textureSlots[textureSlotCount] = {};
 
 namespace {
 
-constexpr int textureSize = 64;                  // texels per tile row, rows per tile
+constexpr int textureSize = 64;   // texels per tile row, rows per tile
 constexpr int textureLast = textureSize - 1;
-constexpr int textureMaterialSlots = 8;          // material m > 0 draws textureSlots[m mod 8]
+constexpr int textureMaterialSlots = 8;   // material m > 0 draws textureSlots[m mod 8]
 constexpr int64_t texelLimit = int64_t{textureSize} << edgeFractionBits;   // first U past a row
 constexpr int barRows = 10;
 
@@ -57,10 +57,7 @@ bool ClipSpan(const DrawingSurface* surface, int32_t width, const Span& span, Ru
     return true;
 }
 
-int32_t Wrap(int64_t value)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
+int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 // The loops of a textured span (see DrawTexturedSpan), inlined into the list drawer: most
 // spans are short, so what a span costs besides its pixels counts.
@@ -127,7 +124,7 @@ void DrawSpanList(DrawingSurface* surface, FlatSpan drawFlat)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void DrawTexturedSpanReference(uint8_t* dest, int count, const uint8_t* texture, int32_t u,
                                int32_t v, int32_t uStep, int32_t vStep)
@@ -179,15 +176,14 @@ void DrawSpansPreview(DrawingSurface* surface)
             count = backgroundRowBytes - column;
         }
         if (count > 0) {
-            std::memcpy(run.dest,
-                        backgroundPixels + int64_t{span.y} * backgroundRowBytes + column,
+            std::memcpy(run.dest, backgroundPixels + int64_t{span.y} * backgroundRowBytes + column,
                         static_cast<size_t>(count));
         }
     });
 }
 
-void AddBarSpans(int top, int left, double length, int fillColour, int restColour,
-                 double fullScale, double value)
+void AddBarSpans(int top, int left, double length, int fillColour, int restColour, double fullScale,
+                 double value)
 {
     int32_t filled = value < 0 ? 0 : TruncToInt32(value / fullScale * length);
     int32_t rest = TruncToInt32(length - filled);

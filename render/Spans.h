@@ -11,17 +11,17 @@ constexpr int skyColour = 251;   // palette index of the race's background
 // What the drawers read their pixels from, handed over by the game when a 3D screen starts
 // (SetRenderSources): the selection picture behind the preview, and the texture tiles.
 constexpr int textureSlotCount = 9;
-constexpr int textureBytes = 4096;     // one 64 x 64 tile, one palette index per texel
+constexpr int textureBytes = 4096;   // one 64 x 64 tile, one palette index per texel
 
-extern const uint8_t* backgroundPixels;   // first row of the selection picture
-extern int32_t backgroundRowBytes;        // its real row length
+extern const uint8_t* backgroundPixels;                 // first row of the selection picture
+extern int32_t backgroundRowBytes;                      // its real row length
 extern const uint8_t* textureSlots[textureSlotCount];   // slots 0 and 1 both the first tile
 
 // Both draw the span list into surface's pixels (8 bits per pixel, its real row length).
 void DrawSpansRace(DrawingSurface* surface);
 void DrawSpansPreview(DrawingSurface* surface);
-void AddBarSpans(int top, int left, double length, int fillColour, int restColour,
-                 double fullScale, double value);
+void AddBarSpans(int top, int left, double length, int fillColour, int restColour, double fullScale,
+                 double value);
 
 // One textured span of count pixels from dest: texel (U >> 16, V >> 16) of the 64 x 64 tile,
 // U and V stepping by uStep and vStep per pixel, row and column held inside the tile.

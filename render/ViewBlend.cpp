@@ -17,7 +17,7 @@ bool Jumped(const Vec3& a, const Vec3& b)
     return dx * dx + dy * dy + dz * dz > maxStepTravel * maxStepTravel;
 }
 
-}  // namespace
+}   // namespace
 
 double BlendAngle(double a, double b, double t, double wrap)
 {
@@ -48,7 +48,8 @@ void BlendViews(const StepView& from, const StepView& to, float t, StepView* out
     for (int i = 0; i < blendedOpponents; ++i) {
         if (Jumped(from.opponentPlace[i], to.opponentPlace[i])) continue;
         view.opponentPlace[i] = BlendPoint(from.opponentPlace[i], to.opponentPlace[i], share);
-        view.opponentDirection[i] = BlendPoint(from.opponentDirection[i], to.opponentDirection[i], share);
+        view.opponentDirection[i] = BlendPoint(from.opponentDirection[i], to.opponentDirection[i],
+                                               share);
     }
     *out = view;
 }

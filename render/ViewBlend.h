@@ -26,8 +26,8 @@ constexpr double maxStepTravel = 128.0;
 
 // One game step as the view sees it. Vectors are (x, y, z), y the height, in world coordinates.
 struct StepView {
-    Vec3 eye;                                   // the player's position
-    double heading, pitch, roll;                // radians in [0, angleWrap)
+    Vec3 eye;                      // the player's position
+    double heading, pitch, roll;   // radians in [0, angleWrap)
     Vec3 opponentPlace[blendedOpponents];
     Vec3 opponentDirection[blendedOpponents];   // direction of travel (any length)
     int32_t scene;                              // steps of different scenes are not blended

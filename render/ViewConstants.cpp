@@ -5,9 +5,9 @@
 double viewWidth = 640, viewHeight = 480;   // view size in pixels
 double fieldOfView = 2.0;                   // divisor of the view size
 double xScreenScale = 320, yScreenScale = 240;
-double projScale = 320;                     // pixels per unit of x/z and y/z, on both axes
+double projScale = 320;   // pixels per unit of x/z and y/z, on both axes
 double projScaleInv = 1.0 / 320;
-double xCenter = 319.5, yCenter = 239.5;    // pixel centres: the middle of the view
+double xCenter = 319.5, yCenter = 239.5;   // pixel centres: the middle of the view
 
 void SetViewConstants(int width, int height)
 {

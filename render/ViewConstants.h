@@ -7,7 +7,7 @@
 extern double viewWidth, viewHeight;   // 640, 480
 extern double fieldOfView;             // 2.0
 extern double xScreenScale, yScreenScale;
-extern double projScale, projScaleInv; // 320, 1/320
-extern double xCenter, yCenter;        // 319.5, 239.5
+extern double projScale, projScaleInv;   // 320, 1/320
+extern double xCenter, yCenter;          // 319.5, 239.5
 
 void SetViewConstants(int width, int height);

@@ -22,22 +22,16 @@ int32_t firstVisibleSegment;
 
 namespace {
 
-constexpr int trackEntryCount = 12;      // three segments of three parts plus a fourth segment
-constexpr int groupSize = 3;             // consecutive segments always drawn
-constexpr double trackingReach = 320;    // half a square: how far a segment's centre reaches
-constexpr double originReach = 500;      // the origin moves once the position is this far out
+constexpr int trackEntryCount = 12;     // three segments of three parts plus a fourth segment
+constexpr int groupSize = 3;            // consecutive segments always drawn
+constexpr double trackingReach = 320;   // half a square: how far a segment's centre reaches
+constexpr double originReach = 500;     // the origin moves once the position is this far out
 
-const Mesh* EmptyMesh()
-{
-    return &meshCatalogue.trackPlain[guardType];
-}
+const Mesh* EmptyMesh() { return &meshCatalogue.trackPlain[guardType]; }
 
 // Whether a segment index names a record of the table. Entries for segments past either end
 // draw the empty mesh at the nearest record, and tracking never leaves the table.
-bool InTable(int segment)
-{
-    return segment >= 0 && segment < trackTableSize;
-}
+bool InTable(int segment) { return segment >= 0 && segment < trackTableSize; }
 
 void SetTrackEntry(int entry, const Mesh* set, int segment)
 {
@@ -95,15 +89,15 @@ int ChooseVisibleSegments(int s, int o)
         } else if (previousIsTrack) {
             fourth = s - 2;
         }
-    } else if (dA > 0) {      // looking ahead
+    } else if (dA > 0) {   // looking ahead
         first = o < s ? o : s;
         if (TrackRecord(first + 2).type != guardType) {
             fourth = first + 3;
         }
-    } else if (dB > 0) {      // looking back
+    } else if (dB > 0) {   // looking back
         first = (o < s ? s : o) - 2;
         count = groupSize * groupSize;
-    } else {                  // looking sideways
+    } else {   // looking sideways
         if (dA > dB && nextIsTrack) {
             fourth = s + 2;
         } else if (previousIsTrack) {
@@ -141,7 +135,7 @@ int TrackAxis(double& position, int s, Centre centre)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 void BuildViewOrientation()
 {

@@ -19,9 +19,9 @@ struct IntVec3 {
 extern IntVec3 viewOrigin;
 
 struct DrawEntry {
-    const Mesh* mesh;         // catalogue mesh to draw
-    int32_t entrySegment;     // TrackTable index at whose centre it is placed
-    int32_t entryOpponent;    // opponent the mesh belongs to, or -1 for track parts
+    const Mesh* mesh;        // catalogue mesh to draw
+    int32_t entrySegment;    // TrackTable index at whose centre it is placed
+    int32_t entryOpponent;   // opponent the mesh belongs to, or -1 for track parts
 };
 
 constexpr int drawListSize = 50;   // a race frame uses at most 12 + 1 + 18

@@ -16,10 +16,10 @@ PlayerState player;
 
 namespace {
 
-constexpr double keySpeedStep = 3;         // units per frame per pass with Up or Down held
-constexpr double keyHeightStep = 3;        // units per pass with D or C held
-constexpr double friction = 1.5;           // units per frame taken off the speed each frame
-constexpr double positionLimit = 16384;    // each component of position stays within +-this
+constexpr double keySpeedStep = 3;        // units per frame per pass with Up or Down held
+constexpr double keyHeightStep = 3;       // units per pass with D or C held
+constexpr double friction = 1.5;          // units per frame taken off the speed each frame
+constexpr double positionLimit = 16384;   // each component of position stays within +-this
 
 double ClampPosition(double value)
 {
@@ -32,7 +32,7 @@ double ClampPosition(double value)
     return value;
 }
 
-}  // namespace
+}   // namespace
 
 double WrapAngle(double angle)
 {

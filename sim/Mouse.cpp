@@ -11,7 +11,7 @@ MouseState mouseState;
 
 namespace {
 
-constexpr double mouseSensitivity = 0.01;   // of the key turn step, per pixel
+constexpr double mouseSensitivity = 0.01;     // of the key turn step, per pixel
 constexpr double pitchDownLimit = 0.785398;   // 45 degrees down
 constexpr double pitchUpLimit = 5.497786;     // 45 degrees up
 
@@ -31,7 +31,7 @@ bool PitchInRange(double pitch)
     return (pitch >= 0 && pitch <= pitchDownLimit) || (pitch >= pitchUpLimit && pitch < angleWrap);
 }
 
-}  // namespace
+}   // namespace
 
 MouseMotion TakeMouseMotion()
 {

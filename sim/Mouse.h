@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct MouseState {
-    int32_t centreX, centreY;      // where the cursor is put back after every reading
-    int32_t pendingDx, pendingDy;  // movement collected during the frame, not yet applied
+    int32_t centreX, centreY;       // where the cursor is put back after every reading
+    int32_t pendingDx, pendingDy;   // movement collected during the frame, not yet applied
 };
 
 extern MouseState mouseState;

@@ -9,24 +9,21 @@
 
 namespace {
 
-constexpr double nearReach = 20;        // "within 20": closer than this on an axis
-constexpr int cellSize = 40;            // waypoint grid cells
-constexpr double cellHalf = 20;         // a solid cell's wall reaches this far from its centre
-constexpr int borderCell = 300;         // outermost cell centres of a piece
-constexpr int gridHalfReach = 320;      // beyond this a cell lies outside the player's piece
-constexpr int outsideCell = 340;        // the cell just outside the grid
-constexpr int outsideGap = 60;          // the open cells beyond the grid: +-60 at +-340
+constexpr double nearReach = 20;     // "within 20": closer than this on an axis
+constexpr int cellSize = 40;         // waypoint grid cells
+constexpr double cellHalf = 20;      // a solid cell's wall reaches this far from its centre
+constexpr int borderCell = 300;      // outermost cell centres of a piece
+constexpr int gridHalfReach = 320;   // beyond this a cell lies outside the player's piece
+constexpr int outsideCell = 340;     // the cell just outside the grid
+constexpr int outsideGap = 60;       // the open cells beyond the grid: +-60 at +-340
 constexpr int lowerLevel = 20;
-constexpr int choiceScale = 10000;      // resolution of the weighted link choice
-constexpr double pointLimit = 1e6;      // points beyond this are far outside any piece
+constexpr int choiceScale = 10000;   // resolution of the weighted link choice
+constexpr double pointLimit = 1e6;   // points beyond this are far outside any piece
 
 // What a record outside the table reads as.
 const TrackSegment outsideGuard = {guardType, -1, {0, 0, 0}, {0, 0, 0}, 0, 0, 0};
 
-bool Near(double difference)
-{
-    return std::fabs(difference) < nearReach;
-}
+bool Near(double difference) { return std::fabs(difference) < nearReach; }
 
 // Link index from 0..n-1 with a preference for the first links, stronger for a larger bias:
 // link j comes for the R in [t + 1, 10000] with j <= 10000 / (bias R) < j + 1.
@@ -114,7 +111,7 @@ int StepPastOccupied(int index, const Waypoint& w, int n, int idx, const GridVec
     return idx;
 }
 
-}  // namespace
+}   // namespace
 
 const TrackSegment& TrackRecord(int index)
 {
@@ -178,10 +175,7 @@ void ChooseNextWaypoint(int index, const GridVec& playerPoint)
     opponent.target = w.links[idx];
 }
 
-void ChooseNextWaypoint(int index)
-{
-    ChooseNextWaypoint(index, PlayerGridPoint());
-}
+void ChooseNextWaypoint(int index) { ChooseNextWaypoint(index, PlayerGridPoint()); }
 
 int IsNeighbourOpen(const WaypointGraph* graph, int x, int z)
 {
@@ -197,10 +191,7 @@ int IsNeighbourOpen(const WaypointGraph* graph, int x, int z)
 // A point inside a cell of the waypoint grid is free when the graph has a node there. A solid
 // cell's wall stops short of each open neighbour by half the height of the point, so a vehicle
 // flying high passes closer to a wall than one near the floor.
-int IsBlocked(double x, double z, double y)
-{
-    return IsBlockedOnSegment(player.segment, x, z, y);
-}
+int IsBlocked(double x, double z, double y) { return IsBlockedOnSegment(player.segment, x, z, y); }
 
 int IsBlockedOnSegment(int segment, double x, double z, double y)
 {

@@ -19,8 +19,8 @@ namespace {
 
 struct RosterEntry {
     const char* name;
-    GridVec local;          // from the centre of the start piece
-    GridVec firstTarget;    // node 40 further along +z
+    GridVec local;         // from the centre of the start piece
+    GridVec firstTarget;   // node 40 further along +z
     float maxSpeed;
     float choiceBias;
     float health;
@@ -36,11 +36,11 @@ const RosterEntry roster[opponentTotal] = {
     {"MASCHINEDREAMER", {-60, 100, 60}, {-60, 140, 60}, 30.0f, 2.0f, 100.0f},
 };
 
-constexpr double contactReach = 20;     // closer than this on every axis is a contact
-constexpr float acceleration = 1.5f;    // speed gained per frame
-constexpr double contactDamage = 13;    // hit points of a contact at full speed
-constexpr int finishRowZ = 20;          // the end piece's finish row
-constexpr int runOutWaypoints = 4;      // waypoints driven from the finish (counting it) to a stop
+constexpr double contactReach = 20;    // closer than this on every axis is a contact
+constexpr float acceleration = 1.5f;   // speed gained per frame
+constexpr double contactDamage = 13;   // hit points of a contact at full speed
+constexpr int finishRowZ = 20;         // the end piece's finish row
+constexpr int runOutWaypoints = 4;     // waypoints driven from the finish (counting it) to a stop
 constexpr double halfTurnDegrees = 180;
 constexpr double halfTurnRadians = 3.141592654;
 
@@ -169,13 +169,12 @@ void ReachTarget(int index, const GridVec& playerPoint)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void SetOpponentWorld(Opponent& opponent)
 {
     const TrackSegment& seg = TrackRecord(opponent.segment);
-    opponent.world = {seg.x + opponent.local.x, seg.z + opponent.local.z,
-                      seg.y + opponent.local.y};
+    opponent.world = {seg.x + opponent.local.x, seg.z + opponent.local.z, seg.y + opponent.local.y};
 }
 
 void PlaceOpponents()

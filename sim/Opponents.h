@@ -14,18 +14,18 @@ struct GridVec {
 };
 
 struct Opponent {
-    char name[opponentNameSize];  // zero-terminated
-    GridVec local;        // from the centre of segment; y 20 or 60
-    GridVec world;        // segment centre + local
-    int32_t segment;      // TrackTable index; only grows
-    float speed;          // units per frame along direction, 0..maxSpeed
+    char name[opponentNameSize];   // zero-terminated
+    GridVec local;                 // from the centre of segment; y 20 or 60
+    GridVec world;                 // segment centre + local
+    int32_t segment;               // TrackTable index; only grows
+    float speed;                   // units per frame along direction, 0..maxSpeed
     float maxSpeed;
-    float health;         // below 0 the opponent stops for good
-    float choiceBias;     // preference for the first links of a waypoint
-    GridVec direction;    // unit vector toward target
-    Waypoint* target;     // node of the graph of segment; null only if placing found none
-    int32_t runOut;       // waypoints still driven after finishing; 0 = no longer updated
-    int32_t place;        // finishing place, 1 = first; 0 while racing
+    float health;        // below 0 the opponent stops for good
+    float choiceBias;    // preference for the first links of a waypoint
+    GridVec direction;   // unit vector toward target
+    Waypoint* target;    // node of the graph of segment; null only if placing found none
+    int32_t runOut;      // waypoints still driven after finishing; 0 = no longer updated
+    int32_t place;       // finishing place, 1 = first; 0 while racing
 };
 
 constexpr int opponentTotal = 6;

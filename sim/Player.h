@@ -19,17 +19,17 @@ constexpr int vehicleCount = 4;
 extern VehicleParams vehicleTable[vehicleCount];
 
 struct PlayerState {
-    Vec3 position;         // (x, y, z) from the centre of originSegment; eye height is y + 80
-    double heading;        // radians in [0, 6.283184); 0 looks along +z, growing turns right
-    double pitch;          // [0, 0.785398] down or [5.497786, 6.283184) up
+    Vec3 position;    // (x, y, z) from the centre of originSegment; eye height is y + 80
+    double heading;   // radians in [0, 6.283184); 0 looks along +z, growing turns right
+    double pitch;     // [0, 0.785398] down or [5.497786, 6.283184) up
     double roll;
-    double speed;          // signed units per frame along forward
-    double shownSpeed;     // speed after this frame's race events, before friction
+    double speed;        // signed units per frame along forward
+    double shownSpeed;   // speed after this frame's race events, before friction
     double health;
-    int32_t vehicle;       // row of vehicleTable
-    int32_t segment;       // TrackTable index the player is in
-    int32_t originSegment; // TrackTable index whose centre is the origin of position
-    Vec3 forward;          // unit direction of view and motion (row 2 of the view orientation)
+    int32_t vehicle;         // row of vehicleTable
+    int32_t segment;         // TrackTable index the player is in
+    int32_t originSegment;   // TrackTable index whose centre is the origin of position
+    Vec3 forward;            // unit direction of view and motion (row 2 of the view orientation)
 };
 
 extern PlayerState player;

@@ -13,9 +13,9 @@ int32_t previewSpin = 0;   // whole degrees; not reset when the screen is entere
 namespace {
 
 constexpr int fullTurn = 360;
-constexpr double previewRise = 0.4;          // height component of the turning direction
+constexpr double previewRise = 0.4;   // height component of the turning direction
 
-}  // namespace
+}   // namespace
 
 void SetUpPreviewView(int vehicle)
 {

@@ -23,12 +23,12 @@ int32_t levelNumber = 1;
 
 namespace {
 
-constexpr double highestEye = 70;        // eye height above the floor is held in [1, 70]
+constexpr double highestEye = 70;   // eye height above the floor is held in [1, 70]
 constexpr double lowestEye = 1;
 constexpr double contactReach = 20;
-constexpr double crashDamage = 13;       // hit points of a crash at the vehicle's full speed
-constexpr double squareHalf = 20;        // the vehicle's square is 40 by 40
-constexpr double lookAhead = 5;          // a wall crash also needs the square this far ahead
+constexpr double crashDamage = 13;   // hit points of a crash at the vehicle's full speed
+constexpr double squareHalf = 20;    // the vehicle's square is 40 by 40
+constexpr double lookAhead = 5;      // a wall crash also needs the square this far ahead
 
 // Hit points of a crash on a move of this distance: 13 at full speed, also when reversing.
 double CrashDamage(double distance)
@@ -44,10 +44,7 @@ void TakeMoveBack(const Vec3& direction, double distance)
     UpdateCamera();
 }
 
-void EndRace(RaceEnd end)
-{
-    AddRaceEffect(effectEndRace, end);
-}
+void EndRace(RaceEnd end) { AddRaceEffect(effectEndRace, end); }
 
 // The finish line is the centre line of the end piece, judged once the origin has moved onto
 // it. Winning the last level ends the game; an opponent across first makes it a loss.
@@ -76,8 +73,10 @@ void CheckFinish()
 // corners tested in a fixed order up to the first blocked one.
 bool SquareTouchesWall(double x, double z, double y)
 {
-    return IsBlocked(x + squareHalf, z - squareHalf, y) || IsBlocked(x + squareHalf, z + squareHalf, y) ||
-           IsBlocked(x - squareHalf, z + squareHalf, y) || IsBlocked(x - squareHalf, z - squareHalf, y);
+    return IsBlocked(x + squareHalf, z - squareHalf, y) ||
+           IsBlocked(x + squareHalf, z + squareHalf, y) ||
+           IsBlocked(x - squareHalf, z + squareHalf, y) ||
+           IsBlocked(x - squareHalf, z - squareHalf, y);
 }
 
 // A wall crash needs both the vehicle's square and the square 5 units ahead along the move to
@@ -102,7 +101,7 @@ void CheckWalls(const Vec3& direction, double distance)
     player.speed = 0;
 }
 
-}  // namespace
+}   // namespace
 
 int LoadLevelMap(int level)
 {

@@ -11,7 +11,4 @@ void AddRaceEffect(RaceEffectKind kind, int32_t value)
     raceEffects[raceEffectCount++] = {kind, value};
 }
 
-void ClearRaceEffects()
-{
-    raceEffectCount = 0;
-}
+void ClearRaceEffects() { raceEffectCount = 0; }

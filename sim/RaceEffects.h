@@ -13,24 +13,24 @@
 #include "sim/Opponents.h"
 
 enum RaceEffectKind : int32_t {
-    effectResultMode,    // the display to the result screens' mode: 16 bits, full screen
-    effectEndRace,       // value: the RaceEnd; its result screen shows, at its first page
-    effectStopSound,     // the sound that plays ends
-    effectPlayCue,       // value: the SoundCue to start
-    effectPlayLoop,      // value: the background loop slot to start (0..5)
+    effectResultMode,   // the display to the result screens' mode: 16 bits, full screen
+    effectEndRace,      // value: the RaceEnd; its result screen shows, at its first page
+    effectStopSound,    // the sound that plays ends
+    effectPlayCue,      // value: the SoundCue to start
+    effectPlayLoop,     // value: the background loop slot to start (0..5)
 };
 
 // How a race ended, as the result screens show it.
 enum RaceEnd : int32_t {
-    raceDestroyed,       // the player's vehicle was destroyed
-    raceBeaten,          // the player crossed the finish after an opponent
-    raceLevelWon,        // the player crossed first and more levels follow
-    raceGameWon,         // the player crossed first on the last level
+    raceDestroyed,   // the player's vehicle was destroyed
+    raceBeaten,      // the player crossed the finish after an opponent
+    raceLevelWon,    // the player crossed first and more levels follow
+    raceGameWon,     // the player crossed first on the last level
 };
 
 struct RaceEffect {
     RaceEffectKind kind;
-    int32_t value;       // by kind, as above; 0 where the kind has none
+    int32_t value;   // by kind, as above; 0 where the kind has none
 };
 
 // The most one pass can report: every race-event check (the player's move and one push by each

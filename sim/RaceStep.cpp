@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int partsPerOpponent = 3;    // a vehicle is drawn as three part meshes
-constexpr int opponentSegmentSpan = 2; // opponents on firstVisibleSegment .. + 2 are drawn
+constexpr int partsPerOpponent = 3;      // a vehicle is drawn as three part meshes
+constexpr int opponentSegmentSpan = 2;   // opponents on firstVisibleSegment .. + 2 are drawn
 
 bool AppendEntry(const Mesh* mesh, int32_t segment, int32_t opponent)
 {
@@ -24,12 +24,9 @@ bool AppendEntry(const Mesh* mesh, int32_t segment, int32_t opponent)
     return true;
 }
 
-bool ValidSegment(int32_t segment)
-{
-    return segment >= 0 && segment < trackTableSize;
-}
+bool ValidSegment(int32_t segment) { return segment >= 0 && segment < trackTableSize; }
 
-}  // namespace
+}   // namespace
 
 void AppendBeamEntry()
 {

@@ -13,12 +13,9 @@ constexpr uint32_t randomValueMask = 32767;   // values 0..32767
 
 uint32_t randomState = 1;   // unsigned arithmetic wraps modulo 2^32, as the generator wants
 
-}  // namespace
+}   // namespace
 
-void SeedRandom(uint32_t seed)
-{
-    randomState = seed;
-}
+void SeedRandom(uint32_t seed) { randomState = seed; }
 
 int NextRandom()
 {

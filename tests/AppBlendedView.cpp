@@ -51,18 +51,19 @@ protected:
 // jumps back by 640 units, but the frames in between move on smoothly from where it was.
 TEST_F(BlendedView, BlendsInWorldCoordinatesAcrossAnOriginChange)
 {
-    Step(4, 1779, 0.1, 4, 100);     // z 499 from segment 4
-    Step(5, 1799, 0.2, 5, -520);    // z -121 from segment 5: 20 further on
+    Step(4, 1779, 0.1, 4, 100);    // z 499 from segment 4
+    Step(5, 1799, 0.2, 5, -520);   // z -121 from segment 5: 20 further on
     const PlayerState stepped = player;
     const Mat3 steppedView = viewOrientation;
 
     struct Case {
         float t;
-        double eyeZ;        // from the latest origin, segment 5
+        double eyeZ;   // from the latest origin, segment 5
         double heading;
         double opponentZ;   // from the opponent's latest segment, 5
     };
-    const Case cases[] = {{0.0f, -141, 0.1, -540}, {0.5f, -131, 0.15, -530}, {0.75f, -126, 0.175, -525}};
+    const Case cases[] = {
+        {0.0f, -141, 0.1, -540}, {0.5f, -131, 0.15, -530}, {0.75f, -126, 0.175, -525}};
     for (const Case& c : cases) {
         ShowBlendedView(c.t);
         EXPECT_DOUBLE_EQ(player.position.z, c.eyeZ) << c.t;
@@ -96,4 +97,4 @@ TEST_F(BlendedView, NothingIsBlendedAcrossARaceStart)
     PutBackStepView();
 }
 
-}  // namespace
+}   // namespace

@@ -32,29 +32,36 @@ inline std::vector<std::string> RecordedEffects()
         const RecordedCall& call = recordedCalls[i];
         char text[160];
         switch (call.kind) {
-        case recordedSetDisplayMode:
-            std::snprintf(text, sizeof text, "mode %d %s%s", call.ints[2], call.ints[3] ? "window" : "full",
-                          call.ints[4] == 2 && call.ints[5] == 1 ? "" : " (not 2 pages in system memory)");
-            effects.push_back(text);
-            break;
-        case recordedSetPalette:
-            effects.push_back(call.ints[0] == paletteSize && call.ints[1] == 0 ? "palette" : "palette (part)");
-            break;
-        case recordedRealizePalette:
-            effects.push_back(call.ints[0] == paletteSize && call.ints[1] == 0 && call.ints[2] == 1
-                                  ? "realize" : "realize (part or no wait)");
-            break;
-        case recordedPlayWave: effects.push_back(DescribeSound(call)); break;
-        case recordedStartProgram:
-            std::snprintf(text, sizeof text, "program %s %d", call.name, call.ints[0]);
-            effects.push_back(text);
-            break;
-        case recordedRequestQuit: effects.push_back("quit"); break;
-        case recordedActivate:
-            std::snprintf(text, sizeof text, "activate %d", call.ints[0]);
-            effects.push_back(text);
-            break;
-        default: break;
+            case recordedSetDisplayMode:
+                std::snprintf(text, sizeof text, "mode %d %s%s", call.ints[2],
+                              call.ints[3] ? "window" : "full",
+                              call.ints[4] == 2 && call.ints[5] == 1
+                                  ? ""
+                                  : " (not 2 pages in system memory)");
+                effects.push_back(text);
+                break;
+            case recordedSetPalette:
+                effects.push_back(call.ints[0] == paletteSize && call.ints[1] == 0
+                                      ? "palette"
+                                      : "palette (part)");
+                break;
+            case recordedRealizePalette:
+                effects.push_back(call.ints[0] == paletteSize && call.ints[1] == 0 &&
+                                          call.ints[2] == 1
+                                      ? "realize"
+                                      : "realize (part or no wait)");
+                break;
+            case recordedPlayWave: effects.push_back(DescribeSound(call)); break;
+            case recordedStartProgram:
+                std::snprintf(text, sizeof text, "program %s %d", call.name, call.ints[0]);
+                effects.push_back(text);
+                break;
+            case recordedRequestQuit: effects.push_back("quit"); break;
+            case recordedActivate:
+                std::snprintf(text, sizeof text, "activate %d", call.ints[0]);
+                effects.push_back(text);
+                break;
+            default: break;
         }
     }
     return effects;

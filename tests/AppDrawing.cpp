@@ -46,7 +46,8 @@ protected:
         screenState = state;
         menuIndex = index;
         DrawingSurface* surface = CurrentSurface(displayHandle);
-        std::memset(surface->pixels, untouched, static_cast<size_t>(surface->rowBytes) * surface->height);
+        std::memset(surface->pixels, untouched,
+                    static_cast<size_t>(surface->rowBytes) * surface->height);
         DrawFrame();
         return static_cast<uint16_t>(recordedFrontBuffer[0] | (recordedFrontBuffer[1] << 8));
     }
@@ -135,7 +136,8 @@ TEST_F(Drawing, PicturePaletteGoesToTheDisplayWhole)
     UsePicturePalette(&standIns[pictureTexturesB]);
     EXPECT_EQ(RecordedEffects(), (Effects{"palette", "realize"}));
     EXPECT_EQ(std::memcmp(recordedDisplayPalette, standIns[pictureTexturesB].palette,
-                          sizeof recordedDisplayPalette), 0);
+                          sizeof recordedDisplayPalette),
+              0);
 }
 
 // Missing picture, or one without a palette: the display keeps the palette it had.
@@ -150,7 +152,8 @@ TEST_F(Drawing, AnUnusablePictureKeepsThePreviousPalette)
     UsePicturePalette(&noPalette);
     EXPECT_EQ(RecordedEffects(), Effects{});
     EXPECT_EQ(std::memcmp(recordedDisplayPalette, standIns[pictureTexturesA].palette,
-                          sizeof recordedDisplayPalette), 0);
+                          sizeof recordedDisplayPalette),
+              0);
 }
 
 TEST_F(Drawing, TextureSlotsFollowTheTileLayoutAndTheBackgroundItsRealRows)
@@ -165,7 +168,8 @@ TEST_F(Drawing, TextureSlotsFollowTheTileLayoutAndTheBackgroundItsRealRows)
     SetRenderSources(&background, &textures);
     EXPECT_EQ(backgroundPixels, wide.data());
     EXPECT_EQ(backgroundRowBytes, 644);
-    const int expectedOffset[textureSlotCount] = {0, 0, 4096, 8192, 12288, 16384, 20480, 24576, 28672};
+    const int expectedOffset[textureSlotCount] = {0,     0,     4096,  8192, 12288,
+                                                  16384, 20480, 24576, 28672};
     for (int slot = 0; slot < textureSlotCount; ++slot) {
         EXPECT_EQ(textureSlots[slot], textures.pixels + expectedOffset[slot]) << "slot " << slot;
     }
@@ -222,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, UnusableSources,
                                          SourceCase{"SixteenBits", 640, 512, 16, 1280},
                                          SourceCase{"TooShort", 64, 100, 8, 64},
                                          SourceCase{"RowsNotATileWide", 128, 512, 8, 128}),
-                         [](const testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SourceCase>& info) {
+                             return info.param.name;
+                         });
 
-}  // namespace
+}   // namespace

@@ -58,20 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"capitals", {"-NOVGA"}, {1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 15}},
         OptionCase{"mixedCase", {"-NoVbeAf", "-noDirectDraw"}, {1, 0, 1, 1, 1, 1, 0, 1, 0, 0, 15}},
         OptionCase{"repeated", {"-novga", "-NOVGA", "-novga"}, {1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 15}},
-        OptionCase{"nearMisses", {"-novga2", "x-novga", "-novg", "novga", "-no vga", "-h", "42", ""},
+        OptionCase{"nearMisses",
+                   {"-novga2", "x-novga", "-novg", "novga", "-no vga", "-h", "42", ""},
                    startValues},
         OptionCase{"allSeven",
-                   {"-nowindirect", "-nodirectdraw", "-novga", "-novgax", "-novbe", "-novbeaf", "-nolinear"},
+                   {"-nowindirect", "-nodirectdraw", "-novga", "-novgax", "-novbe", "-novbeaf",
+                    "-nolinear"},
                    {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 15}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
 TEST(ParseOptions, SkipsTheProgramPathAndStopsAtTheCount)
 {
     driverOptions = startValues;
-    char* argv[] = {const_cast<char*>("-novga"), const_cast<char*>("-novbe"), const_cast<char*>("-nolinear"),
-                    nullptr};
+    char* argv[] = {const_cast<char*>("-novga"), const_cast<char*>("-novbe"),
+                    const_cast<char*>("-nolinear"), nullptr};
     ParseOptions(2, argv);
-    EXPECT_EQ(driverOptions.allowVga, 1);      // entry 0 is the program, never an option
+    EXPECT_EQ(driverOptions.allowVga, 1);   // entry 0 is the program, never an option
     EXPECT_EQ(driverOptions.allowVbe, 0);
     EXPECT_EQ(driverOptions.allowLinear, 1);   // past the count
 }
@@ -104,16 +106,17 @@ TEST_P(LongOptionTable, ReadsExactlyTheLongOptions)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LongOptionTable,
-    testing::Values(
-        LongCase{"none", {}, {0, 0, 0, noWindowChoice}},
-        LongCase{"help", {"--help"}, {1, 0, 0, noWindowChoice}},
-        LongCase{"version", {"-novbe", "--version"}, {0, 1, 0, noWindowChoice}},
-        LongCase{"printConfig", {"--print-config"}, {0, 0, 1, noWindowChoice}},
-        LongCase{"window", {"--window"}, {0, 0, 0, 1}},
-        LongCase{"lastWins", {"--window", "--fullscreen"}, {0, 0, 0, 0}},
-        LongCase{"lastWinsTheOtherWay", {"--fullscreen", "x", "--window"}, {0, 0, 0, 1}},
-        LongCase{"nearMisses", {"--HELP", "-help", "-h", "--help=1", "--windowed", "-window", "help"},
-                 {0, 0, 0, noWindowChoice}}),
+    testing::Values(LongCase{"none", {}, {0, 0, 0, noWindowChoice}},
+                    LongCase{"help", {"--help"}, {1, 0, 0, noWindowChoice}},
+                    LongCase{"version", {"-novbe", "--version"}, {0, 1, 0, noWindowChoice}},
+                    LongCase{"printConfig", {"--print-config"}, {0, 0, 1, noWindowChoice}},
+                    LongCase{"window", {"--window"}, {0, 0, 0, 1}},
+                    LongCase{"lastWins", {"--window", "--fullscreen"}, {0, 0, 0, 0}},
+                    LongCase{
+                        "lastWinsTheOtherWay", {"--fullscreen", "x", "--window"}, {0, 0, 0, 1}},
+                    LongCase{"nearMisses",
+                             {"--HELP", "-help", "-h", "--help=1", "--windowed", "-window", "help"},
+                             {0, 0, 0, noWindowChoice}}),
     [](const testing::TestParamInfo<LongCase>& info) { return info.param.name; });
 
-}  // namespace
+}   // namespace

@@ -15,10 +15,7 @@
 #include "platform/Platform.h"
 
 // The colour of the 16-bit stand-in of picture index.
-inline uint16_t StandInColour(int index)
-{
-    return static_cast<uint16_t>(0x0841 * (index + 1));
-}
+inline uint16_t StandInColour(int index) { return static_cast<uint16_t>(0x0841 * (index + 1)); }
 
 inline PaletteEntry StandInPaletteEntry(int picture, int entry)
 {
@@ -37,7 +34,8 @@ public:
                 Fill(picture, i, 640, 480, 8, 640);
             } else if (i == pictureTexturesA || i == pictureTexturesB) {
                 Fill(picture, i, 64, 512, 8, 64);
-                for (int e = 0; e < paletteSize; ++e) picture.palette[e] = StandInPaletteEntry(i, e);
+                for (int e = 0; e < paletteSize; ++e)
+                    picture.palette[e] = StandInPaletteEntry(i, e);
                 picture.hasPalette = 1;
             } else {
                 Fill(picture, i, 4, 4, 16, 8);
@@ -66,7 +64,8 @@ public:
 private:
     void Fill(Picture& picture, int index, int width, int height, int bits, int rowBytes)
     {
-        pixels_[index].assign(static_cast<size_t>(rowBytes) * height, static_cast<uint8_t>(index + 1));
+        pixels_[index].assign(static_cast<size_t>(rowBytes) * height,
+                              static_cast<uint8_t>(index + 1));
         picture.width = width;
         picture.height = height;
         picture.bitsPerPixel = bits;

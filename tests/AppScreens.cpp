@@ -136,7 +136,8 @@ TEST_F(Screens, HoldingAKeyMovesTheHighlightOnce)
 TEST_F(Screens, MenuEntryZeroOpensTheSelectionIn8BitsWithItsSources)
 {
     DeliverKeyDown(scanEnter);
-    EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "sound WAVE\\SELECT.WAV 2001"}));
+    EXPECT_EQ(RecordedEffects(),
+              (Effects{"mode 8 full", "palette", "realize", "sound WAVE\\SELECT.WAV 2001"}));
     EXPECT_EQ(screenState, screenVehicleSelect);
     EXPECT_EQ(menuIndex, 0);
     EXPECT_TRUE(DisplayPaletteIs(standIns[pictureTexturesB]));
@@ -175,14 +176,14 @@ TEST_F(Screens, MovieEntryWaitsWindowedUntilThePlayerIsBack)
 
     ClearRecording();
     int pass = RecordedPass();
-    std::string script = std::to_string(pass) + " activate 0\n" + std::to_string(pass + 1) + " down Esc\n" +
-                         std::to_string(pass + 2) + " activate 1\n";
+    std::string script = std::to_string(pass) + " activate 0\n" + std::to_string(pass + 1) +
+                         " down Esc\n" + std::to_string(pass + 2) + " activate 1\n";
     LoadScriptFromMemory(script.data(), static_cast<int>(script.size()), "movie script");
     RunRecordedPasses(2);
     EXPECT_EQ(RecordedEffects(), (Effects{"activate 0"}));
     EXPECT_EQ(screenState, screenMainMenu);   // Esc while away did nothing
     EXPECT_EQ(movieActive, 1);
-    EXPECT_EQ(PresentedColour(), 0);    // nothing drawn into the window while away
+    EXPECT_EQ(PresentedColour(), 0);   // nothing drawn into the window while away
 
     ClearRecording();
     RunRecordedPasses(1);
@@ -235,7 +236,8 @@ TEST_F(Screens, NextLevelRaisesTheLevelAndStartsItsRaceIn8Bits)
     player.segment = 40;
     DeliverKeyDown(scanA);
     // StartRace cuts the sound and plays the level loop itself; the key handler does it again.
-    EXPECT_EQ(RecordedEffects(), (Effects{"mode 8 full", "palette", "realize", "stop", "loop", "stop", "loop"}));
+    EXPECT_EQ(RecordedEffects(),
+              (Effects{"mode 8 full", "palette", "realize", "stop", "loop", "stop", "loop"}));
     EXPECT_EQ(levelNumber, 3);
     EXPECT_EQ(screenState, screenRace);
     EXPECT_EQ(menuIndex, 0);
@@ -305,8 +307,8 @@ TEST_F(Screens, OnlyTheFirstKeyOnTheExitScreenPlaysTheFarewell)
 TEST_F(Screens, AModifierAloneIsNoKeyOnThePictureScreens)
 {
     const int modifiers[] = {29, 42, 54, 56};   // Ctrl, left Shift, right Shift, Alt
-    const ScreenState pictureScreens[] = {screenStartup, screenNotGood, screenLoser,
-                                          screenWinner, screenNextLevel, screenExit};
+    const ScreenState pictureScreens[] = {screenStartup, screenNotGood,   screenLoser,
+                                          screenWinner,  screenNextLevel, screenExit};
     for (ScreenState state : pictureScreens) {
         Enter(state, 0);
         ClearRecording();
@@ -326,4 +328,4 @@ TEST_F(Screens, EveryLoopSlotOnlyStopsTheSound)
     EXPECT_EQ(RecordedEffects(), (Effects{"loop", "loop", "loop", "loop", "loop"}));
 }
 
-}  // namespace
+}   // namespace

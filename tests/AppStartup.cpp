@@ -23,26 +23,41 @@ std::string Describe(const RecordedCall& call)
     char text[200];
     const int* n = call.ints;
     switch (call.kind) {
-    case recordedSetDriverOptions: std::snprintf(text, sizeof text, "driver options"); break;
-    case recordedStartFramework: std::snprintf(text, sizeof text, "framework %s", call.name); break;
-    case recordedRegisterCallback: std::snprintf(text, sizeof text, "register %d", n[0]); break;
-    case recordedLoadPicture: std::snprintf(text, sizeof text, "picture %s", call.name); break;
-    case recordedFindDisplayMode: std::snprintf(text, sizeof text, "find %dx%dx%d", n[0], n[1], n[2]); break;
-    case recordedSetDisplayMode:
-        std::snprintf(text, sizeof text, "set %dx%dx%d windowed %d pages %d system %d", n[0], n[1], n[2], n[3], n[4],
-                      n[5]);
-        break;
-    case recordedSetPalette: std::snprintf(text, sizeof text, "palette %d from %d", n[0], n[1]); break;
-    case recordedRealizePalette: std::snprintf(text, sizeof text, "realize %d from %d wait %d", n[0], n[1], n[2]); break;
-    case recordedPlayWave:
-        std::snprintf(text, sizeof text, "sound %s %x", n[1] ? "(none)" : call.name, static_cast<unsigned>(n[0]));
-        break;
-    case recordedRunMainLoop: std::snprintf(text, sizeof text, "main loop"); break;
-    case recordedMainLoopEnd: std::snprintf(text, sizeof text, "main loop end after %d", n[0]); break;
-    case recordedSetMouseParameters: std::snprintf(text, sizeof text, "mouse %d %d %d", n[0], n[1], n[2]); break;
-    case recordedShowCursor: std::snprintf(text, sizeof text, "show cursor %d", n[0]); break;
-    case recordedSetCursorPosition: std::snprintf(text, sizeof text, "cursor to %d %d", n[0], n[1]); break;
-    default: std::snprintf(text, sizeof text, "call of kind %d", call.kind); break;
+        case recordedSetDriverOptions: std::snprintf(text, sizeof text, "driver options"); break;
+        case recordedStartFramework:
+            std::snprintf(text, sizeof text, "framework %s", call.name);
+            break;
+        case recordedRegisterCallback: std::snprintf(text, sizeof text, "register %d", n[0]); break;
+        case recordedLoadPicture: std::snprintf(text, sizeof text, "picture %s", call.name); break;
+        case recordedFindDisplayMode:
+            std::snprintf(text, sizeof text, "find %dx%dx%d", n[0], n[1], n[2]);
+            break;
+        case recordedSetDisplayMode:
+            std::snprintf(text, sizeof text, "set %dx%dx%d windowed %d pages %d system %d", n[0],
+                          n[1], n[2], n[3], n[4], n[5]);
+            break;
+        case recordedSetPalette:
+            std::snprintf(text, sizeof text, "palette %d from %d", n[0], n[1]);
+            break;
+        case recordedRealizePalette:
+            std::snprintf(text, sizeof text, "realize %d from %d wait %d", n[0], n[1], n[2]);
+            break;
+        case recordedPlayWave:
+            std::snprintf(text, sizeof text, "sound %s %x", n[1] ? "(none)" : call.name,
+                          static_cast<unsigned>(n[0]));
+            break;
+        case recordedRunMainLoop: std::snprintf(text, sizeof text, "main loop"); break;
+        case recordedMainLoopEnd:
+            std::snprintf(text, sizeof text, "main loop end after %d", n[0]);
+            break;
+        case recordedSetMouseParameters:
+            std::snprintf(text, sizeof text, "mouse %d %d %d", n[0], n[1], n[2]);
+            break;
+        case recordedShowCursor: std::snprintf(text, sizeof text, "show cursor %d", n[0]); break;
+        case recordedSetCursorPosition:
+            std::snprintf(text, sizeof text, "cursor to %d %d", n[0], n[1]);
+            break;
+        default: std::snprintf(text, sizeof text, "call of kind %d", call.kind); break;
     }
     return text;
 }
@@ -50,7 +65,13 @@ std::string Describe(const RecordedCall& call)
 const std::vector<std::string> expectedRun = {
     "driver options",
     "framework Velmora",
-    "register 0", "register 1", "register 2", "register 3", "register 4", "register 5", "register 6",
+    "register 0",
+    "register 1",
+    "register 2",
+    "register 3",
+    "register 4",
+    "register 5",
+    "register 6",
     "picture bitmaps\\backgr1.bmp",
     "picture bitmaps\\Choosetex.bmp",
     "picture bitmaps\\Startup.bmp",
@@ -74,11 +95,11 @@ const std::vector<std::string> expectedRun = {
     "set 640x480x16 windowed 0 pages 2 system 1",
     "palette 256 from 0",
     "realize 256 from 0 wait 1",
-    "sound (none) 2009",          // the empty menu loop cuts the start-up sound
-    "register 7",                 // the trace's pass-end callback
+    "sound (none) 2009",   // the empty menu loop cuts the start-up sound
+    "register 7",          // the trace's pass-end callback
     "main loop",
     "main loop end after 2",
-    "mouse 6 10 1",               // the user's settings, as read at start-up
+    "mouse 6 10 1",   // the user's settings, as read at start-up
     "show cursor 1",
 };
 
@@ -135,4 +156,4 @@ TEST(StartUp, RunsEveryStepInOrderThenShutsDown)
     std::remove(trace.c_str());
 }
 
-}  // namespace
+}   // namespace

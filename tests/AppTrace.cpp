@@ -59,17 +59,16 @@ protected:
 };
 
 const char* const expectedLine =
-    "{\"pass\":17,\"state\":10,\"menuIndex\":0,\"levelNumber\":3,\"movieActive\":0,\"screenBits\":8,"
-    "\"vehicle\":2,\"segment\":5,\"originSegment\":4,\"x\":1.5,\"y\":-10,\"z\":320.25,\"speed\":12.5,"
+    "{\"pass\":17,\"state\":10,\"menuIndex\":0,\"levelNumber\":3,\"movieActive\":0,\"screenBits\":"
+    "8,"
+    "\"vehicle\":2,\"segment\":5,\"originSegment\":4,\"x\":1.5,\"y\":-10,\"z\":320.25,\"speed\":12."
+    "5,"
     "\"health\":87.75,\"opponents\":[{\"segment\":10,\"place\":0,\"health\":100},"
     "{\"segment\":11,\"place\":1,\"health\":99},{\"segment\":12,\"place\":2,\"health\":98},"
     "{\"segment\":13,\"place\":3,\"health\":97},{\"segment\":14,\"place\":4,\"health\":96},"
     "{\"segment\":15,\"place\":5,\"health\":95}],\"draws\":0}\n";
 
-TEST_F(Trace, LineHoldsTheScreenThePlayerAndSixOpponents)
-{
-    EXPECT_EQ(Line(17), expectedLine);
-}
+TEST_F(Trace, LineHoldsTheScreenThePlayerAndSixOpponents) { EXPECT_EQ(Line(17), expectedLine); }
 
 // The numbers are written exactly, so two runs can be compared value by value.
 TEST_F(Trace, NumbersRoundTripAndNonFiniteOnesAreNull)
@@ -123,4 +122,4 @@ TEST_F(Trace, AnUnwritableFileMeansNoTraceAndNoCrash)
     TracePassEnd(3);
 }
 
-}  // namespace
+}   // namespace

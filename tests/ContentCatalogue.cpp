@@ -92,7 +92,7 @@ void ExpectMaterial(const Mesh& mesh, int material)
     }
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(GameData, EveryMeshLoadsIntoItsSlot)
 {

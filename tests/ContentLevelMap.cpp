@@ -75,7 +75,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(LevelMap, WorkedExample)
 {
@@ -123,10 +123,9 @@ TEST_F(LevelMap, PieceCodesOfAPairShareTheirType)
     // Segment type -> its two piece codes.
     const struct {
         int type, codeA, codeB;
-    } pairs[] = {{1, 9, 17},   {2, 4, 16},   {3, 13, 24},  {4, 1, 2},    {5, 7, 19},
-                 {6, 12, 23},  {7, 28, 31},  {8, 25, 32},  {9, 26, 29},  {10, 27, 30},
-                 {11, 11, 21}, {12, 5, 22},  {13, 6, 18},  {14, 10, 20}, {15, 8, 36},
-                 {16, 14, 33}, {19, 15, 34}, {20, 3, 35}};
+    } pairs[] = {{1, 9, 17},  {2, 4, 16},   {3, 13, 24}, {4, 1, 2},    {5, 7, 19},   {6, 12, 23},
+                 {7, 28, 31}, {8, 25, 32},  {9, 26, 29}, {10, 27, 30}, {11, 11, 21}, {12, 5, 22},
+                 {13, 6, 18}, {14, 10, 20}, {15, 8, 36}, {16, 14, 33}, {19, 15, 34}, {20, 3, 35}};
     int seen[37] = {};
     for (const auto& p : pairs) {
         EXPECT_EQ(pieceCodeType[p.codeA - 1], p.type) << p.codeA;

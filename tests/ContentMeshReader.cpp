@@ -23,8 +23,11 @@ const char* const meshName = "Meshes\\Test.wrl";
 std::string MeshText(const std::string& points, const std::string& faces)
 {
     return "#VRML V1.0 ascii\nSeparator {\n  Material { diffuseColor 1 1 1 }\n"
-           "  Coordinate3 {\n    point [\n" + points + "\n    ]\n  }\n"
-           "  IndexedFaceSet {\n    coordIndex [\n" + faces + "\n    ]\n  }\n}\n";
+           "  Coordinate3 {\n    point [\n" +
+           points +
+           "\n    ]\n  }\n"
+           "  IndexedFaceSet {\n    coordIndex [\n" +
+           faces + "\n    ]\n  }\n}\n";
 }
 
 class MeshReader : public ContentFilesTest {
@@ -67,14 +70,14 @@ void ExpectTex(const MeshPolygon& p, int corner, double u, double v)
     EXPECT_EQ(p.texCoords[corner][1], v) << "corner " << corner;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(MeshReader, ReadsPointsFacesAndCounts)
 {
-    ASSERT_EQ(Load(MeshText("0 0 5, 2 0 5, 0 1 5, 2 1 5,\n-1.5e1, 2.25 +.5",
-                            "0, 1, 2, 3, -1,\n4 0 1 -1"),
-                   0x30007),
-              meshOk);
+    ASSERT_EQ(
+        Load(MeshText("0 0 5, 2 0 5, 0 1 5, 2 1 5,\n-1.5e1, 2.25 +.5", "0, 1, 2, 3, -1,\n4 0 1 -1"),
+             0x30007),
+        meshOk);
     EXPECT_EQ(stdout_, "5\n2\n");
     ASSERT_EQ(mesh_.vertexCount, 5);
     ASSERT_EQ(mesh_.polygonCount, 2);
@@ -100,10 +103,12 @@ TEST_F(MeshReader, FileLongerThanTheReadBlockReadsWhole)
     const int pointCount = 780;
     const std::string padding(40, ' ');
     for (int i = 0; i < pointCount; ++i) {
-        points += std::to_string(i) + ".25 " + std::to_string(i * i % 11) + " -" + std::to_string(i * 3) + "," + padding + "\n";
+        points += std::to_string(i) + ".25 " + std::to_string(i * i % 11) + " -" +
+                  std::to_string(i * 3) + "," + padding + "\n";
     }
     for (int i = 0; i + 2 < pointCount; i += 3) {
-        faces += std::to_string(i) + ", " + std::to_string(i + 1) + ", " + std::to_string(i + 2) + ", -1,\n";
+        faces += std::to_string(i) + ", " + std::to_string(i + 1) + ", " + std::to_string(i + 2) +
+                 ", -1,\n";
     }
     const std::string text = MeshText(points, faces);
     ASSERT_GT(text.size(), 2 * sizeof(TokenReader::block));
@@ -163,8 +168,7 @@ TEST_F(MeshReader, ObliqueNormalAndPlaneOffset)
     EXPECT_NEAR(p.planeOffset, third, 1e-15);
     for (int i = 0; i < 3; ++i) {
         const MeshVertex& v = mesh_.vertices[i];
-        EXPECT_NEAR(v.x * p.normal.x + v.y * p.normal.y + v.z * p.normal.z, p.planeOffset,
-                    1e-12);
+        EXPECT_NEAR(v.x * p.normal.x + v.y * p.normal.y + v.z * p.normal.z, p.planeOffset, 1e-12);
     }
 }
 
@@ -213,9 +217,8 @@ TEST_F(MeshReader, KeywordScan)
         {"two trailing marks", "Coordinate3 [" + body + "coordIndex.; [ 0 1 2 -1 ]", meshOk},
         {"tokens between keyword and [", "Coordinate3 { point [" + body + "coordIndex [ 0 1 2 -1 ]",
          meshOk},
-        {"a long token before", std::string(1000, 'C') + " Coordinate3 [" + body +
-                                    "coordIndex [ 0 1 2 -1 ]",
-         meshOk},
+        {"a long token before",
+         std::string(1000, 'C') + " Coordinate3 [" + body + "coordIndex [ 0 1 2 -1 ]", meshOk},
         {"brace attached", "Coordinate3{ point [" + body + "coordIndex [ 0 1 2 -1 ]",
          meshErrorPoints},
         {"three trailing marks", "Coordinate3 [" + body + "coordIndex,,, [ 0 1 2 -1 ]",
@@ -265,8 +268,7 @@ TEST_F(MeshReader, RefusedFiles)
         {"no corners", MeshText(triangle, "0 1 2 -1 -1"), meshErrorFewCorners},
         {"coincident corners", MeshText(triangle, "0 0 1 -1"), meshErrorDegenerate},
         {"collinear corners", MeshText("0 0 0 1 1 1 3 3 3", "0 1 2 -1"), meshErrorDegenerate},
-        {"coordinate beyond range", MeshText("0 0 0 1 0 0 0 1e999 0", "0 1 2 -1"),
-         meshErrorPoints},
+        {"coordinate beyond range", MeshText("0 0 0 1 0 0 0 1e999 0", "0 1 2 -1"), meshErrorPoints},
         {"801 points", MeshText(manyPoints, "0 1 2 -1"), meshErrorTooLarge},
         {"801 faces", MeshText(triangle, manyFaces), meshErrorTooLarge},
         {"point list never closed", "Coordinate3 [ 0 0 0 1 0 0", meshErrorPoints},
@@ -297,11 +299,11 @@ TEST_F(MeshReader, MissingFile)
 // renderer can use and a refused one is empty.
 TEST_F(MeshReader, DamagedFilesNeverYieldABrokenMesh)
 {
-    const std::string sound =
-        MeshText("0 0 0, 4 0 0, 4 3 0, 0 3 0, 0 0 2, 4 0 2, 4 3 2, 0 3 2",
-                 "0 1 2 3 -1, 4 5 6 7 -1, 0 1 5 4 -1, 1 2 6 5 -1, 2 3 7 6 -1, 3 0 4 7 -1");
-    const char* replacements[] = {"-1", "]", "[", "9", "0", "1e999", "x", "  ", "\n", "-7",
-                                  "3,", "coordIndex", "Coordinate3"};
+    const std::string sound = MeshText(
+        "0 0 0, 4 0 0, 4 3 0, 0 3 0, 0 0 2, 4 0 2, 4 3 2, 0 3 2",
+        "0 1 2 3 -1, 4 5 6 7 -1, 0 1 5 4 -1, 1 2 6 5 -1, 2 3 7 6 -1, 3 0 4 7 -1");
+    const char* replacements[] = {"-1", "]",  "[",  "9",  "0",          "1e999",      "x",
+                                  "  ", "\n", "-7", "3,", "coordIndex", "Coordinate3"};
     std::mt19937 random(11);
     int loaded = 0;
     captureEach_ = false;
@@ -348,11 +350,24 @@ TEST(TokenNumbers, IntegersAndReals)
         int integer;
         double real;
     } cases[] = {
-        {"3", 3, 3},          {"3,", 3, 3},         {"-1", -1, -1},     {"+7x", 7, 7},
-        {"1.5,", 1, 1.5},     {"-.25", 0, -0.25},   {"2e3", 2, 2000},   {"2e", 2, 2},
-        {"1.5e-1]", 1, 0.15}, {"]", 0, 0},          {"x1", 0, 0},       {"-", 0, 0},
-        {"inf", 0, 0},        {"nan", 0, 0},        {"0x10", 0, 0},     {"", 0, 0},
-        {"99999999999", 2147483647, 99999999999.0}, {"-99999999999", -2147483647 - 1, -99999999999.0},
+        {"3", 3, 3},
+        {"3,", 3, 3},
+        {"-1", -1, -1},
+        {"+7x", 7, 7},
+        {"1.5,", 1, 1.5},
+        {"-.25", 0, -0.25},
+        {"2e3", 2, 2000},
+        {"2e", 2, 2},
+        {"1.5e-1]", 1, 0.15},
+        {"]", 0, 0},
+        {"x1", 0, 0},
+        {"-", 0, 0},
+        {"inf", 0, 0},
+        {"nan", 0, 0},
+        {"0x10", 0, 0},
+        {"", 0, 0},
+        {"99999999999", 2147483647, 99999999999.0},
+        {"-99999999999", -2147483647 - 1, -99999999999.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TokenInt(c.token), c.integer) << c.token;
@@ -366,12 +381,33 @@ TEST(TokenNumbers, IntegersAndReals)
 TEST(TokenNumbers, RealsEqualStrtodBitForBit)
 {
     std::vector<std::string> tokens = {
-        "0.1", "0.3", "-0", "-0.0", "+.5", "123456789012345", "1234567890123456",
-        "9007199254740993", "0.000000000000000000001", "0.0000000000000000000001",
-        "00000000000000000000012.5", "3.141592653589793", "2.718281828459045235360287",
-        "179769313486231570000000000000000000", "4.9e-324", "1.0000000000000002", "7.",
-        "1e400", "-1e400", "+1e99999", "1e-400", "-1e-400", "2.4703282292062327e-324",
-        "2.4703282292062328e-324", "1.7976931348623159e308", "0.0001e-320", "100000e-330",
+        "0.1",
+        "0.3",
+        "-0",
+        "-0.0",
+        "+.5",
+        "123456789012345",
+        "1234567890123456",
+        "9007199254740993",
+        "0.000000000000000000001",
+        "0.0000000000000000000001",
+        "00000000000000000000012.5",
+        "3.141592653589793",
+        "2.718281828459045235360287",
+        "179769313486231570000000000000000000",
+        "4.9e-324",
+        "1.0000000000000002",
+        "7.",
+        "1e400",
+        "-1e400",
+        "+1e99999",
+        "1e-400",
+        "-1e-400",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "1.7976931348623159e308",
+        "0.0001e-320",
+        "100000e-330",
     };
     std::mt19937_64 random(42);
     for (int i = 0; i < 20000; ++i) {

@@ -51,23 +51,22 @@ const std::string smallGraph =
     "5\n"
     "1 33 65 66 1\n"   // (-300,-300,20) (-300,-260,20) (-300,-220,20) (-300,-220,60) again 1
     "-1\n"
-    "1 2 -1\n"         // node 0: up the column
-    "33 2 7 1 -1\n"    // node 1: both ways, and code 1 off the square (x -340)
-    "65 7 10 -1\n"     // node 2: back down, and code 10 (z +40, upper) to no node
-    "66 -1\n"          // node 3: no links
-    "1 2 -1\n";        // node 4: the duplicate of node 0
+    "1 2 -1\n"        // node 0: up the column
+    "33 2 7 1 -1\n"   // node 1: both ways, and code 1 off the square (x -340)
+    "65 7 10 -1\n"    // node 2: back down, and code 10 (z +40, upper) to no node
+    "66 -1\n"         // node 3: no links
+    "1 2 -1\n";       // node 4: the duplicate of node 0
 
-}  // namespace
+}   // namespace
 
 TEST(WaypointCodes, DecodeNodeCode)
 {
     const struct {
         int code, x, z, y;
     } cases[] = {
-        {1, -300, -300, 20},  {2, -300, -300, 60}, {3, -260, -300, 20},
-        {31, 300, -300, 20},  {32, 300, -300, 60},   // remainder 0 counts as 32
-        {33, -300, -260, 20}, {64, 300, -260, 60},  {481, -300, 300, 20},
-        {512, 300, 300, 60},
+        {1, -300, -300, 20},  {2, -300, -300, 60}, {3, -260, -300, 20},  {31, 300, -300, 20},
+        {32, 300, -300, 60},   // remainder 0 counts as 32
+        {33, -300, -260, 20}, {64, 300, -260, 60}, {481, -300, 300, 20}, {512, 300, 300, 60},
     };
     for (const auto& c : cases) {
         const NodePosition p = DecodeNodeCode(c.code);
@@ -134,13 +133,14 @@ TEST_F(Waypoints, FindNeighbourStepsAndHeights)
 
     const struct {
         int code, x, z, y;   // from the upper centre node
-    } cases[] = {
-        {1, -20, 60, 20}, {2, 20, 60, 20},  {3, 60, 60, 20},   {4, -20, 20, 20},
-        {5, 60, 20, 20},  {6, -20, -20, 20}, {7, 20, -20, 20}, {8, 60, -20, 20},
-        {9, -20, 60, 60}, {10, 20, 60, 60}, {12, -20, 20, 60}, {16, 60, -20, 60},
-        {0, 20, 20, 20},  {-3, 20, 20, 20},  // no step; low codes give the lower level
-        {17, 20, 20, 60}, {99, 20, 20, 60},  // no step; high codes give the upper level
-    };
+    } cases[] =
+        {
+            {1, -20, 60, 20}, {2, 20, 60, 20},   {3, 60, 60, 20},   {4, -20, 20, 20},
+            {5, 60, 20, 20},  {6, -20, -20, 20}, {7, 20, -20, 20},  {8, 60, -20, 20},
+            {9, -20, 60, 60}, {10, 20, 60, 60},  {12, -20, 20, 60}, {16, 60, -20, 60},
+            {0, 20, 20, 20},  {-3, 20, 20, 20},   // no step; low codes give the lower level
+            {17, 20, 20, 60}, {99, 20, 20, 60},   // no step; high codes give the upper level
+        };
     for (const auto& c : cases) {
         EXPECT_TRUE(IsAt(FindNeighbour(g, upperCentre, c.code), c.x, c.z, c.y)) << c.code;
     }

@@ -17,7 +17,7 @@ void ExpectRow(const Mat3& m, int row, double x, double y, double z)
     EXPECT_NEAR(m.m[row][2], z, 1e-12);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Math, TablesHoldSinglePrecisionValuesAndExactQuarterTurns)
 {
@@ -44,11 +44,11 @@ TEST(Math, DegreeIndexRoundsBothProductsToSinglePrecision)
     } cases[] = {
         {0.0, 0},
         {6.283184, 359},
-        {1.570796, 89},                 // just below a quarter turn
+        {1.570796, 89},   // just below a quarter turn
         {0.785398, 44},
-        {std::atan(1.0), 45},           // 44 if the first product were kept in double
+        {std::atan(1.0), 45},   // 44 if the first product were kept in double
         {std::atan(4.0 / 3.0), 53},
-        {3.14159265358979, 180},        // the first product rounds up to 1
+        {3.14159265358979, 180},   // the first product rounds up to 1
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DegreeIndex(c.angle), c.index) << c.angle;
@@ -58,9 +58,13 @@ TEST(Math, DegreeIndexRoundsBothProductsToSinglePrecision)
 TEST(Math, DegreeIndexStaysInsideTheTablesForAnyAngle)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const double angles[] = {-0.1,  -6.283184, -1e9, 6.3, 7.0, 100.0, 1e9, 1e300, -1e300,
-                             inf,   -inf,      std::numeric_limits<double>::quiet_NaN(),
-                             -0.0,  std::numeric_limits<double>::denorm_min()};
+    const double angles[] = {-0.1,   -6.283184,
+                             -1e9,   6.3,
+                             7.0,    100.0,
+                             1e9,    1e300,
+                             -1e300, inf,
+                             -inf,   std::numeric_limits<double>::quiet_NaN(),
+                             -0.0,   std::numeric_limits<double>::denorm_min()};
     for (double angle : angles) {
         const int index = DegreeIndex(angle);
         EXPECT_GE(index, 0) << angle;

@@ -78,14 +78,14 @@ private:
 constexpr const char* playerInput =
     "0 down Up\n"
     "0 mouse 5 -3\n"
-    "0 down A\n"          // held by the program as well until pass 3
+    "0 down A\n"   // held by the program as well until pass 3
     "1 down Left\n"
-    "1 up Left\n"         // down and up within one poll
+    "1 up Left\n"   // down and up within one poll
     "1 up A\n"
-    "1 down 57\n"         // a key without a name
+    "1 down 57\n"   // a key without a name
     "2 activate 0\n"
     "2 up Up\n"
-    "2 mouse 0 0\n"       // no motion, no line
+    "2 mouse 0 0\n"   // no motion, no line
     "3 close\n";
 
 constexpr const char* heading = "# Velmora input recording: replay it with VELMORA_INPUT=FILE\n";
@@ -159,4 +159,4 @@ TEST_F(InputRecording, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(RunRecordedPasses(4), 4);
 }
 
-}  // namespace
+}   // namespace

@@ -61,7 +61,8 @@ long countAtLastPassEnd = 0;
 void NotePassEnd(int32_t pass)
 {
     const long now = AllocationCount();
-    if (pass >= 0 && pass < passCount) passRecords[pass] = {screenState, now - countAtLastPassEnd, true};
+    if (pass >= 0 && pass < passCount)
+        passRecords[pass] = {screenState, now - countAtLastPassEnd, true};
     countAtLastPassEnd = now;
 }
 
@@ -100,7 +101,9 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
     // Three frames a pass, as on a 90 Hz display: the frames drawn between passes, with their
     // blended views, allocate nothing either.
     SetRecordedFramesPerPass(3);
-    ASSERT_GT(LoadScriptFromMemory(inputScript, static_cast<int>(std::strlen(inputScript)), "no-allocation script"), 0);
+    ASSERT_GT(LoadScriptFromMemory(inputScript, static_cast<int>(std::strlen(inputScript)),
+                                   "no-allocation script"),
+              0);
     // Registered before the start-up, which leaves the pass-end callback to the trace (off).
     RegisterPassEndCallback(NotePassEnd);
 
@@ -112,11 +115,12 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
 
     // The start-up loads pictures and meshes into the heap: the counter must have seen them.
     ASSERT_GT(AllocationCount() - beforeRun, 100);
-    ASSERT_TRUE(passRecords[passCount - 1].ran) << "the pass-end callback did not see the whole run";
+    ASSERT_TRUE(passRecords[passCount - 1].ran)
+        << "the pass-end callback did not see the whole run";
     EXPECT_EQ(Faults(firstPreviewPass, lastPreviewPass, screenVehicleSelect), "");
     EXPECT_EQ(Faults(firstRacePass, passCount - 1, screenRace), "");
     unsetenv("VELMORA_FRAMES");
     unsetenv("VELMORA_SEED");
 }
 
-}  // namespace
+}   // namespace

@@ -22,10 +22,13 @@ namespace {
 
 struct NameCase {
     const char* game;
-    const char* mapped;          // null: refused
+    const char* mapped;   // null: refused
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << (c.game ? c.game : "(null)") << '"'; }
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << '"' << (c.game ? c.game : "(null)") << '"';
+}
 
 class MapNames : public testing::TestWithParam<NameCase> {};
 
@@ -45,27 +48,20 @@ TEST_P(MapNames, MapsPlainRelativeNamesAndRefusesTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     FileNames, MapNames,
-    testing::Values(NameCase{"levels\\levelmap1.lvl", "levels/levelmap1.lvl"},
-                    NameCase{"Meshes\\Balken.wrl", "Meshes/Balken.wrl"},
-                    NameCase{"WAVE\\EXIT.WAV", "WAVE/EXIT.WAV"},
-                    NameCase{"already/slashed.bmp", "already/slashed.bmp"},
-                    NameCase{"MOVIE.EXE", "MOVIE.EXE"},
-                    NameCase{".\\here.bmp", "./here.bmp"},
-                    NameCase{"a..b\\c...d", "a..b/c...d"},
-                    NameCase{nullptr, nullptr},
-                    NameCase{"", nullptr},
-                    NameCase{"\\root.bmp", nullptr},
-                    NameCase{"/etc/passwd", nullptr},
-                    NameCase{"C:\\game\\x.bmp", nullptr},
-                    NameCase{"c:x.bmp", nullptr},
-                    NameCase{"..", nullptr},
-                    NameCase{"..\\up.bmp", nullptr},
-                    NameCase{"levels\\..\\..\\up.bmp", nullptr},
-                    NameCase{"levels/..", nullptr},
-                    // 63 characters fit a 64-byte buffer with the terminator, 64 do not.
-                    NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
-                    NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr}));
+    testing::Values(
+        NameCase{"levels\\levelmap1.lvl", "levels/levelmap1.lvl"},
+        NameCase{"Meshes\\Balken.wrl", "Meshes/Balken.wrl"},
+        NameCase{"WAVE\\EXIT.WAV", "WAVE/EXIT.WAV"},
+        NameCase{"already/slashed.bmp", "already/slashed.bmp"}, NameCase{"MOVIE.EXE", "MOVIE.EXE"},
+        NameCase{".\\here.bmp", "./here.bmp"}, NameCase{"a..b\\c...d", "a..b/c...d"},
+        NameCase{nullptr, nullptr}, NameCase{"", nullptr}, NameCase{"\\root.bmp", nullptr},
+        NameCase{"/etc/passwd", nullptr}, NameCase{"C:\\game\\x.bmp", nullptr},
+        NameCase{"c:x.bmp", nullptr}, NameCase{"..", nullptr}, NameCase{"..\\up.bmp", nullptr},
+        NameCase{"levels\\..\\..\\up.bmp", nullptr}, NameCase{"levels/..", nullptr},
+        // 63 characters fit a 64-byte buffer with the terminator, 64 do not.
+        NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        NameCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr}));
 
 TEST(FileNames, NoRoomLeavesNothingWritten)
 {
@@ -78,7 +74,8 @@ TEST(FileNames, NoRoomLeavesNothingWritten)
 TEST(FileNames, OpenAndReadGameFilesByTheirGameName)
 {
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path directory = std::filesystem::temp_directory_path() / ("velmora-names-" + std::to_string(::getpid()));
+    std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                      ("velmora-names-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory / "levels");
     std::filesystem::current_path(directory);
     std::FILE* f = std::fopen("levels/levelmap1.lvl", "wb");
@@ -113,7 +110,8 @@ TEST(FileNames, OpenAndReadGameFilesByTheirGameName)
 TEST(FileNames, OnlyRegularFilesAreReadAndTheResultSaysWhy)
 {
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path directory = std::filesystem::temp_directory_path() / ("velmora-kinds-" + std::to_string(::getpid()));
+    std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                      ("velmora-kinds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory / "levels" / "directory.lvl");
     std::filesystem::current_path(directory);
     ASSERT_EQ(::mkfifo("levels/fifo.lvl", 0644), 0);
@@ -164,7 +162,8 @@ TEST(ProgramNames, WorkingDirectoryFirstThenTheInstallFolder)
     } cases[] = {
         {"MOVIE.EXE", nullptr, {"./MOVIE.EXE", "./movie"}},
         {"MOVIE.EXE", "", {"./MOVIE.EXE", "./movie"}},
-        {"MOVIE.EXE", "/usr/bin/../libexec/velmora",
+        {"MOVIE.EXE",
+         "/usr/bin/../libexec/velmora",
          {"./MOVIE.EXE", "./movie", "/usr/bin/../libexec/velmora/movie"}},
         {"MOVIE.EXE", "/opt/velmora/", {"./MOVIE.EXE", "./movie", "/opt/velmora/movie"}},
         {"tools\\Intro.Exe", "/x", {"./tools/Intro.Exe", "./tools/intro", "/x/tools/intro"}},
@@ -191,7 +190,8 @@ TEST(Errors, TextsForEveryCodeFromZeroToMinus31AndNoneOtherwise)
         EXPECT_STRNE(ErrorText(code), "NONE") << code;
         EXPECT_GT(std::strlen(ErrorText(code)), 0u) << code;
     }
-    for (int code : {1, 100, -32, -1000, INT_MIN, INT_MAX}) EXPECT_STREQ(ErrorText(code), "NONE") << code;
+    for (int code : {1, 100, -32, -1000, INT_MIN, INT_MAX})
+        EXPECT_STREQ(ErrorText(code), "NONE") << code;
 }
 
 TEST(Errors, LastErrorIsReadOnceAndTheLatestWins)
@@ -254,4 +254,4 @@ TEST(Settings, ComeFromTheEnvironmentAndAreNullWhenUnset)
     EXPECT_GT(CurrentTimeSeconds(), 1600000000);   // after 2020: a real clock, not 0
 }
 
-}  // namespace
+}   // namespace

@@ -23,15 +23,19 @@ namespace {
 
 struct BmpFixture {
     int32_t width;
-    int32_t height;              // negative: top-down
+    int32_t height;   // negative: top-down
     int bits;
     uint32_t headerSize = 40;
     uint32_t compression = 0;
     uint32_t masks[3] = {0, 0, 0};
-    uint32_t colorsUsed = 0;     // 8-bit: palette entries in the file (0 = 256)
+    uint32_t colorsUsed = 0;   // 8-bit: palette entries in the file (0 = 256)
 };
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) { b[at] = v & 0xFF; b[at + 1] = (v >> 8) & 0xFF; }
+void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
@@ -39,21 +43,29 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 
 // The file's pixel at (x, y), y counted from the top, as the bytes the file stores.
 uint8_t Index8(int x, int y) { return static_cast<uint8_t>(x * 7 + y * 13); }
-uint16_t Value16(int x, int y, bool is565) { return static_cast<uint16_t>((x * 31 + y * 977) & (is565 ? 0xFFFF : 0x7FFF)); }
+uint16_t Value16(int x, int y, bool is565)
+{
+    return static_cast<uint16_t>((x * 31 + y * 977) & (is565 ? 0xFFFF : 0x7FFF));
+}
 void Bgr24(int x, int y, uint8_t out[3])
 {
     out[0] = static_cast<uint8_t>(x * 10 + 1);
     out[1] = static_cast<uint8_t>(y * 10 + 2);
     out[2] = static_cast<uint8_t>(x + y + 3);
 }
-PaletteEntry PaletteColour(int i) { return PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0}; }
+PaletteEntry PaletteColour(int i)
+{
+    return PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                        static_cast<uint8_t>(i * 3), 0};
+}
 
 std::vector<uint8_t> MakeBmp(const BmpFixture& fixture)
 {
     int height = fixture.height < 0 ? -fixture.height : fixture.height;
     size_t rowBytes = (static_cast<size_t>(fixture.width) * fixture.bits + 31) / 32 * 4;
     bool masksAfterHeader = fixture.compression == 3 && fixture.headerSize == 40;
-    size_t paletteCount = fixture.bits == 8 ? (fixture.colorsUsed == 0 ? 256 : fixture.colorsUsed) : 0;
+    size_t paletteCount = fixture.bits == 8 ? (fixture.colorsUsed == 0 ? 256 : fixture.colorsUsed)
+                                            : 0;
     size_t paletteOffset = 14 + fixture.headerSize + (masksAfterHeader ? 12 : 0);
     size_t pixelOffset = paletteOffset + paletteCount * 4;
     std::vector<uint8_t> b(pixelOffset + rowBytes * height, 0xEE);   // 0xEE marks row padding
@@ -84,7 +96,9 @@ std::vector<uint8_t> MakeBmp(const BmpFixture& fixture)
         uint8_t* row = b.data() + pixelOffset + fileRow * rowBytes;
         for (int x = 0; x < fixture.width; ++x) {
             if (fixture.bits == 8) row[x] = Index8(x, y);
-            if (fixture.bits == 16) row[2 * x] = Value16(x, y, is565) & 0xFF, row[2 * x + 1] = Value16(x, y, is565) >> 8;
+            if (fixture.bits == 16)
+                row[2 * x] = Value16(x, y, is565) & 0xFF,
+                        row[2 * x + 1] = Value16(x, y, is565) >> 8;
             if (fixture.bits == 24) Bgr24(x, y, row + 3 * x);
         }
     }
@@ -165,7 +179,8 @@ TEST_P(LoadFormats, PixelsTopRowFirstWithFileRowLength)
         for (int i = 0; i < 256; ++i) {
             PaletteEntry want = i < count ? PaletteColour(i) : PaletteEntry{0, 0, 0, 0};
             PaletteEntry got = picture->palette[i];
-            ASSERT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue) << "entry " << i;
+            ASSERT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue)
+                << "entry " << i;
         }
     }
 }
@@ -181,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Rgb555Plain", BmpFixture{3, 3, 16}, 8},
         FormatCase{"Rgb565BitFields", BmpFixture{5, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, 12},
         FormatCase{"Rgb555BitFields", BmpFixture{2, 2, 16, 40, 3, {0x7C00, 0x03E0, 0x001F}}, 4},
-        FormatCase{"Rgb565V5HeaderTopDown", BmpFixture{3, -3, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, 8},
+        FormatCase{"Rgb565V5HeaderTopDown", BmpFixture{3, -3, 16, 124, 3, {0xF800, 0x07E0, 0x001F}},
+                   8},
         FormatCase{"Rgb24V4Header", BmpFixture{2, 2, 24, 108}, 8}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
@@ -221,32 +237,76 @@ INSTANTIATE_TEST_SUITE_P(
     Bmp, RefuseMalformed,
     testing::Values(
         BadCase{"NotBm", [](std::vector<uint8_t>& f) { f[1] = 'X'; }, platformErrorBitmapInvalid},
-        BadCase{"ZeroWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0); }, platformErrorBitmapInvalid},
-        BadCase{"NegativeWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, static_cast<uint32_t>(-5)); }, platformErrorBitmapInvalid},
-        BadCase{"ZeroHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0); }, platformErrorBitmapInvalid},
-        BadCase{"MostNegativeHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0x80000000u); }, platformErrorBitmapInvalid},
-        BadCase{"HugeWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0x7FFFFFFF); }, platformErrorBitmapTooLarge},
-        BadCase{"HugeTopDownHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, static_cast<uint32_t>(-100000)); }, platformErrorBitmapTooLarge},
-        BadCase{"TooManyBytes", [](std::vector<uint8_t>& f) { Put32(f, 18, 16000); Put32(f, 22, 16000); }, platformErrorBitmapTooLarge},
-        BadCase{"TwoPlanes", [](std::vector<uint8_t>& f) { Put16(f, 26, 2); }, platformErrorBitmapInvalid},
-        BadCase{"Rle8", [](std::vector<uint8_t>& f) { Put16(f, 28, 8); Put32(f, 30, 1); }, platformErrorBitmapUnsupported},
-        BadCase{"ThirtyTwoBits", [](std::vector<uint8_t>& f) { Put16(f, 28, 32); }, platformErrorBitmapUnsupported},
-        BadCase{"SevenBits", [](std::vector<uint8_t>& f) { Put16(f, 28, 7); }, platformErrorBitmapInvalid},
-        BadCase{"BitFieldsOn24", [](std::vector<uint8_t>& f) { Put32(f, 30, 3); }, platformErrorBitmapUnsupported},
-        BadCase{"OddMasks16", [](std::vector<uint8_t>& f) { Put16(f, 28, 16); Put32(f, 30, 3); Put32(f, 54, 0xF000); }, platformErrorBitmapUnsupported},
-        BadCase{"CoreHeader", [](std::vector<uint8_t>& f) { Put32(f, 14, 12); }, platformErrorBitmapUnsupported},
-        BadCase{"ShortHeaderSize", [](std::vector<uint8_t>& f) { Put32(f, 14, 20); }, platformErrorBitmapInvalid},
-        BadCase{"HeaderPastEnd", [](std::vector<uint8_t>& f) { Put32(f, 14, 0xFFFFFFF0u); }, platformErrorBitmapInvalid},
-        BadCase{"PixelOffsetPastEnd", [](std::vector<uint8_t>& f) { Put32(f, 10, 0xFFFFFFFFu); }, platformErrorBitmapInvalid},
-        BadCase{"PixelsCutOff", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }, platformErrorBitmapInvalid},
-        BadCase{"PaletteTooLong", [](std::vector<uint8_t>& f) { Put16(f, 28, 8); Put32(f, 46, 257); }, platformErrorBitmapInvalid},
-        BadCase{"PaletteCutOff", [](std::vector<uint8_t>& f) { Put16(f, 28, 8); f.resize(60); }, platformErrorBitmapInvalid}),
+        BadCase{"ZeroWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0); },
+                platformErrorBitmapInvalid},
+        BadCase{"NegativeWidth",
+                [](std::vector<uint8_t>& f) { Put32(f, 18, static_cast<uint32_t>(-5)); },
+                platformErrorBitmapInvalid},
+        BadCase{"ZeroHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0); },
+                platformErrorBitmapInvalid},
+        BadCase{"MostNegativeHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0x80000000u); },
+                platformErrorBitmapInvalid},
+        BadCase{"HugeWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0x7FFFFFFF); },
+                platformErrorBitmapTooLarge},
+        BadCase{"HugeTopDownHeight",
+                [](std::vector<uint8_t>& f) { Put32(f, 22, static_cast<uint32_t>(-100000)); },
+                platformErrorBitmapTooLarge},
+        BadCase{"TooManyBytes",
+                [](std::vector<uint8_t>& f) {
+                    Put32(f, 18, 16000);
+                    Put32(f, 22, 16000);
+                },
+                platformErrorBitmapTooLarge},
+        BadCase{"TwoPlanes", [](std::vector<uint8_t>& f) { Put16(f, 26, 2); },
+                platformErrorBitmapInvalid},
+        BadCase{"Rle8",
+                [](std::vector<uint8_t>& f) {
+                    Put16(f, 28, 8);
+                    Put32(f, 30, 1);
+                },
+                platformErrorBitmapUnsupported},
+        BadCase{"ThirtyTwoBits", [](std::vector<uint8_t>& f) { Put16(f, 28, 32); },
+                platformErrorBitmapUnsupported},
+        BadCase{"SevenBits", [](std::vector<uint8_t>& f) { Put16(f, 28, 7); },
+                platformErrorBitmapInvalid},
+        BadCase{"BitFieldsOn24", [](std::vector<uint8_t>& f) { Put32(f, 30, 3); },
+                platformErrorBitmapUnsupported},
+        BadCase{"OddMasks16",
+                [](std::vector<uint8_t>& f) {
+                    Put16(f, 28, 16);
+                    Put32(f, 30, 3);
+                    Put32(f, 54, 0xF000);
+                },
+                platformErrorBitmapUnsupported},
+        BadCase{"CoreHeader", [](std::vector<uint8_t>& f) { Put32(f, 14, 12); },
+                platformErrorBitmapUnsupported},
+        BadCase{"ShortHeaderSize", [](std::vector<uint8_t>& f) { Put32(f, 14, 20); },
+                platformErrorBitmapInvalid},
+        BadCase{"HeaderPastEnd", [](std::vector<uint8_t>& f) { Put32(f, 14, 0xFFFFFFF0u); },
+                platformErrorBitmapInvalid},
+        BadCase{"PixelOffsetPastEnd", [](std::vector<uint8_t>& f) { Put32(f, 10, 0xFFFFFFFFu); },
+                platformErrorBitmapInvalid},
+        BadCase{"PixelsCutOff", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); },
+                platformErrorBitmapInvalid},
+        BadCase{"PaletteTooLong",
+                [](std::vector<uint8_t>& f) {
+                    Put16(f, 28, 8);
+                    Put32(f, 46, 257);
+                },
+                platformErrorBitmapInvalid},
+        BadCase{"PaletteCutOff",
+                [](std::vector<uint8_t>& f) {
+                    Put16(f, 28, 8);
+                    f.resize(60);
+                },
+                platformErrorBitmapInvalid}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadPictureMemory, EveryTruncationIsRefusedWithoutReadingPastTheEnd)
 {
-    for (const BmpFixture& fixture : {BmpFixture{3, 2, 8, 40, 0, {}, 4}, BmpFixture{3, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}},
-                                BmpFixture{3, -2, 24}}) {
+    for (const BmpFixture& fixture :
+         {BmpFixture{3, 2, 8, 40, 0, {}, 4}, BmpFixture{3, 2, 16, 40, 3, {0xF800, 0x07E0, 0x001F}},
+          BmpFixture{3, -2, 24}}) {
         std::vector<uint8_t> file = MakeBmp(fixture);
         for (size_t length = 0; length < file.size(); ++length) {
             // An exact-size copy, so a read past length lands outside the allocation.
@@ -266,7 +326,8 @@ protected:
     void SetUp() override
     {
         previous = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() / ("velmora-pictures-" + std::to_string(::getpid()));
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-pictures-" + std::to_string(::getpid()));
         std::filesystem::create_directories(directory / "bitmaps");
         std::filesystem::current_path(directory);
         LastErrorCode();
@@ -359,12 +420,17 @@ TEST_F(PictureFiles, FileLoadMatchesTheMemoryParserByteForByte)
         {"large 24-bit top-down", BmpFixture{50, -300, 24}, nullptr},
         {"large 8-bit short palette", BmpFixture{70, 90, 8, 40, 0, {}, 16}, nullptr},
         {"large 5-5-5", BmpFixture{61, 70, 16}, nullptr},
-        {"large 5-6-5, V5 header, top-down", BmpFixture{40, -80, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, nullptr},
+        {"large 5-6-5, V5 header, top-down",
+         BmpFixture{40, -80, 16, 124, 3, {0xF800, 0x07E0, 0x001F}}, nullptr},
         {"header longer than the first read", BmpFixture{40, 40, 24, 5000}, nullptr},
-        {"pixels cut off", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
-        {"pixel offset past the end", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 10, 0xFFFFFFF0u); }},
-        {"header size past the end", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 14, 0xFFFFFFF0u); }},
-        {"rows overlapping the headers", BmpFixture{40, 40, 24}, [](std::vector<uint8_t>& f) { Put32(f, 10, 20); }},
+        {"pixels cut off", BmpFixture{40, 40, 24},
+         [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+        {"pixel offset past the end", BmpFixture{40, 40, 24},
+         [](std::vector<uint8_t>& f) { Put32(f, 10, 0xFFFFFFF0u); }},
+        {"header size past the end", BmpFixture{40, 40, 24},
+         [](std::vector<uint8_t>& f) { Put32(f, 14, 0xFFFFFFF0u); }},
+        {"rows overlapping the headers", BmpFixture{40, 40, 24},
+         [](std::vector<uint8_t>& f) { Put32(f, 10, 20); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = MakeBmp(c.fixture);
@@ -382,8 +448,11 @@ TEST_F(PictureFiles, FileLoadMatchesTheMemoryParserByteForByte)
         EXPECT_EQ(loaded->height, expected->height) << c.name;
         EXPECT_EQ(loaded->bitsPerPixel, expected->bitsPerPixel) << c.name;
         ASSERT_EQ(loaded->rowBytes, expected->rowBytes) << c.name;
-        EXPECT_EQ(0, std::memcmp(loaded->pixels, expected->pixels, static_cast<size_t>(expected->rowBytes) * expected->height)) << c.name;
-        EXPECT_EQ(0, std::memcmp(loaded->palette, expected->palette, sizeof expected->palette)) << c.name;
+        EXPECT_EQ(0, std::memcmp(loaded->pixels, expected->pixels,
+                                 static_cast<size_t>(expected->rowBytes) * expected->height))
+            << c.name;
+        EXPECT_EQ(0, std::memcmp(loaded->palette, expected->palette, sizeof expected->palette))
+            << c.name;
         EXPECT_EQ(loaded->hasPalette, expected->hasPalette) << c.name;
     }
 }
@@ -415,11 +484,11 @@ TEST(PutPicture, ConvertsEachFormatPairToTheSurfaceFormat)
 
     TestSurface eight(2, 1, 8);
     PutPicture(&eight.surface, 0, 0, indexed.get(), 0);
-    EXPECT_EQ(eight.memory[1], Index8(1, 0));                   // indices copied
+    EXPECT_EQ(eight.memory[1], Index8(1, 0));   // indices copied
 
     TestSurface sixteen(2, 1, 16);
     uint16_t got;
-    PutPicture(&sixteen.surface, 0, 0, indexed.get(), 0);       // through the picture's palette
+    PutPicture(&sixteen.surface, 0, 0, indexed.get(), 0);   // through the picture's palette
     PaletteEntry c = PaletteColour(Index8(1, 0));
     std::memcpy(&got, sixteen.memory.data() + 2, 2);
     EXPECT_EQ(got, PackRgb565(c.red, c.green, c.blue));
@@ -450,7 +519,9 @@ TEST(PutPicture, TrueColourOnIndexedSurfaceDrawsNothingAndSaysSo)
 // and the surface's row padding is never written.
 TEST(PutPicture, ClipsLikeTheReferenceAtEveryEdge)
 {
-    const BmpFixture pictures[] = {BmpFixture{5, 3, 8}, BmpFixture{5, -3, 16, 40, 3, {0xF800, 0x07E0, 0x001F}}, BmpFixture{5, 3, 24}};
+    const BmpFixture pictures[] = {BmpFixture{5, 3, 8},
+                                   BmpFixture{5, -3, 16, 40, 3, {0xF800, 0x07E0, 0x001F}},
+                                   BmpFixture{5, 3, 24}};
     const int offsets[] = {INT_MIN, -6, -5, -4, -1, 0, 1, 3, 6, 7, 8, INT_MAX};
     for (const BmpFixture& fixture : pictures) {
         PicturePtr picture = Parse(MakeBmp(fixture));
@@ -462,10 +533,12 @@ TEST(PutPicture, ClipsLikeTheReferenceAtEveryEdge)
                     TestSurface fast(7, 4, bits, 3), plain(7, 4, bits, 3);
                     PutPicture(&fast.surface, x, y, picture.get(), 0);
                     PutPicturePlain(&plain.surface, x, y, picture.get());
-                    ASSERT_EQ(fast.memory, plain.memory) << fixture.bits << "->" << bits << " at " << x << "," << y;
+                    ASSERT_EQ(fast.memory, plain.memory)
+                        << fixture.bits << "->" << bits << " at " << x << "," << y;
                     for (int row = 0; row < 4; ++row) {
                         for (int pad = 0; pad < 3; ++pad) {
-                            ASSERT_EQ(fast.memory[row * fast.surface.rowBytes + 7 * bits / 8 + pad], guard);
+                            ASSERT_EQ(fast.memory[row * fast.surface.rowBytes + 7 * bits / 8 + pad],
+                                      guard);
                         }
                     }
                 }
@@ -488,4 +561,4 @@ TEST(PutPicture, PlacesTheTopLeftPixelAtXYAndCutsAtTheRightAndBottom)
     EXPECT_EQ(surface.memory[2], guard);
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ namespace {
 struct LineCase {
     const char* line;
     bool valid;
-    ScriptEvent event;           // when valid
+    ScriptEvent event;   // when valid
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
@@ -67,20 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"5 activate 1\r", true, {5, scriptActivate, 1, 0}},
                     LineCase{"9 close", true, {9, scriptClose, 0, 0}},
                     LineCase{"2147483647 close", true, {2147483647, scriptClose, 0, 0}},
-                    LineCase{"-1 down Esc", false, {}},
-                    LineCase{"2147483648 close", false, {}},
-                    LineCase{"x down Esc", false, {}},
-                    LineCase{"1 press Esc", false, {}},
-                    LineCase{"1 down", false, {}},
-                    LineCase{"1 down Esc Enter", false, {}},
-                    LineCase{"1 down 256", false, {}},
-                    LineCase{"1 down F1", false, {}},
-                    LineCase{"1 down 12x", false, {}},
-                    LineCase{"1 mouse 5", false, {}},
-                    LineCase{"1 mouse 5 y", false, {}},
-                    LineCase{"1 activate 2", false, {}},
-                    LineCase{"1 close now", false, {}},
-                    LineCase{"1", false, {}},
+                    LineCase{"-1 down Esc", false, {}}, LineCase{"2147483648 close", false, {}},
+                    LineCase{"x down Esc", false, {}}, LineCase{"1 press Esc", false, {}},
+                    LineCase{"1 down", false, {}}, LineCase{"1 down Esc Enter", false, {}},
+                    LineCase{"1 down 256", false, {}}, LineCase{"1 down F1", false, {}},
+                    LineCase{"1 down 12x", false, {}}, LineCase{"1 mouse 5", false, {}},
+                    LineCase{"1 mouse 5 y", false, {}}, LineCase{"1 activate 2", false, {}},
+                    LineCase{"1 close now", false, {}}, LineCase{"1", false, {}},
                     LineCase{"1 down Esc a b c d e", false, {}}));
 
 TEST(Script, CommentsAndBlankLinesAreSkippedSilently)
@@ -128,7 +121,8 @@ TEST(Script, LongRecordingIsHeldWhole)
 {
     constexpr int passes = 100000;
     std::string text = "seed 7\nautopilot 0\n";
-    for (int i = 0; i < passes; ++i) text += std::to_string(i) + " mouse 1 -1\n" + std::to_string(i) + " down Up\n";
+    for (int i = 0; i < passes; ++i)
+        text += std::to_string(i) + " mouse 1 -1\n" + std::to_string(i) + " down Up\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadScriptFromMemory(text.data(), static_cast<int>(text.size()), "long"), 2 * passes);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -143,7 +137,7 @@ struct RunLinesCase {
     int32_t hasSeed;
     uint32_t seed;
     int32_t autopilot;
-    const char* fault;           // the start of the message about line 2, or null for none
+    const char* fault;   // the start of the message about line 2, or null for none
 };
 
 void PrintTo(const RunLinesCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -169,10 +163,12 @@ TEST_P(ScriptRunLines, DescribeTheRun)
 INSTANTIATE_TEST_SUITE_P(
     Script, ScriptRunLines,
     testing::Values(RunLinesCase{"seed 42\nautopilot 1\n0 down Enter\n", 1, 42, 1, nullptr},
-                    RunLinesCase{"0 down Enter\nSEED 4294967295 # last\nAutopilot 0\n", 1, 4294967295u, 0, nullptr},
+                    RunLinesCase{"0 down Enter\nSEED 4294967295 # last\nAutopilot 0\n", 1,
+                                 4294967295u, 0, nullptr},
                     RunLinesCase{"0 down Enter\n", 0, 0, -1, nullptr},
                     RunLinesCase{"seed 0\nseed 5\n0 close\n", 1, 0, -1, "a second seed"},
-                    RunLinesCase{"autopilot 1\nautopilot 0\n0 close\n", 0, 0, 1, "a second autopilot"},
+                    RunLinesCase{"autopilot 1\nautopilot 0\n0 close\n", 0, 0, 1,
+                                 "a second autopilot"},
                     RunLinesCase{"0 close\nseed 4294967296\n", 0, 0, -1, "seed takes"},
                     RunLinesCase{"0 close\nseed -1\n", 0, 0, -1, "seed takes"},
                     RunLinesCase{"0 close\nseed\n", 0, 0, -1, "seed takes"},
@@ -208,7 +204,8 @@ TEST(Script, LastLineWithoutNewlineCounts)
 
 TEST(Script, FilesAndTheSetting)
 {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("velmora-script-" + std::to_string(::getpid()));
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("velmora-script-" + std::to_string(::getpid()));
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("0 down Enter\n1 up Enter\n", f);
@@ -240,7 +237,7 @@ TEST(Script, FilesAndTheSetting)
     testing::internal::GetCapturedStderr();
     ::unsetenv("VELMORA_INPUT");
     EXPECT_EQ(LoadScriptFromSetting(), 0);
-    EXPECT_EQ(ScriptEventCount(), 3);              // unset leaves a loaded script alone
+    EXPECT_EQ(ScriptEventCount(), 3);   // unset leaves a loaded script alone
     std::filesystem::remove(path);
 
     testing::internal::CaptureStderr();
@@ -250,4 +247,4 @@ TEST(Script, FilesAndTheSetting)
     EXPECT_EQ(ScriptEventCount(), 0);
 }
 
-}  // namespace
+}   // namespace

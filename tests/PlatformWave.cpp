@@ -11,8 +11,14 @@
 
 namespace {
 
-void Append16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); }
-void Append32(std::vector<uint8_t>& b, uint32_t v) { Append16(b, v & 0xFFFF), Append16(b, v >> 16); }
+void Append16(std::vector<uint8_t>& b, uint32_t v)
+{
+    b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF);
+}
+void Append32(std::vector<uint8_t>& b, uint32_t v)
+{
+    Append16(b, v & 0xFFFF), Append16(b, v >> 16);
+}
 void AppendId(std::vector<uint8_t>& b, const char* id)
 {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
@@ -65,7 +71,8 @@ TEST(ParseWave, ReadsFormatAndFramesWhateverTheChunkOrder)
 {
     std::vector<uint8_t> data = Samples16({100, -100, 200, -200, 300, -300});
     std::vector<uint8_t> odd = {1, 2, 3};
-    std::vector<uint8_t> file = Riff({Chunk("LIST", odd, 3), Chunk("data", data, 12), FormatChunk(2, 16, 22050)});
+    std::vector<uint8_t> file = Riff(
+        {Chunk("LIST", odd, 3), Chunk("data", data, 12), FormatChunk(2, 16, 22050)});
     WaveInfo wave;
     ASSERT_EQ(ParseWave(file.data(), file.size(), &wave), nullptr);
     EXPECT_EQ(wave.channels, 2);
@@ -81,8 +88,9 @@ TEST(ParseWave, ExtensibleFormatCarryingPcmIsRead)
     AppendId(format, "fmt ");
     Append32(format, 40);
     Append16(format, 0xFFFE), Append16(format, 1), Append32(format, 8000), Append32(format, 16000);
-    Append16(format, 2), Append16(format, 16), Append16(format, 22), Append16(format, 16), Append32(format, 4);
-    Append16(format, 1);                                   // sub-format: PCM
+    Append16(format, 2), Append16(format, 16), Append16(format, 22), Append16(format, 16),
+        Append32(format, 4);
+    Append16(format, 1);   // sub-format: PCM
     for (int i = 0; i < 14; ++i) format.push_back(0);
     std::vector<uint8_t> file = Riff({format, Chunk("data", Samples16({1, 2}), 4)});
     WaveInfo wave;
@@ -94,7 +102,8 @@ TEST(ParseWave, ExtensibleFormatCarryingPcmIsRead)
 // what is there, in whole frames.
 TEST(ParseWave, DataCutShortPlaysTheWholeFramesThatAreThere)
 {
-    std::vector<uint8_t> file = Riff({FormatChunk(2, 16, 44100), Chunk("data", std::vector<uint8_t>(10, 0), 0xFFFFFFFF)});
+    std::vector<uint8_t> file = Riff(
+        {FormatChunk(2, 16, 44100), Chunk("data", std::vector<uint8_t>(10, 0), 0xFFFFFFFF)});
     WaveInfo wave;
     ASSERT_EQ(ParseWave(file.data(), file.size(), &wave), nullptr);
     EXPECT_EQ(wave.frameCount, 2u);
@@ -137,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseWave, EveryTruncationIsSafe)
 {
-    std::vector<uint8_t> file = Riff({FormatChunk(2, 16, 11025), Chunk("data", Samples16({1, 2, 3, 4}), 8)});
+    std::vector<uint8_t> file = Riff(
+        {FormatChunk(2, 16, 11025), Chunk("data", Samples16({1, 2, 3, 4}), 8)});
     for (size_t length = 0; length < file.size(); ++length) {
         std::vector<uint8_t> prefix(file.begin(), file.begin() + length);
         WaveInfo wave;
@@ -156,4 +166,4 @@ TEST(ConvertedFrameCount, ScalesTheLengthToTheOutputRate)
     EXPECT_EQ(ConvertedFrameCount(WaveInfo{1, 16, 0, samples.data(), 3}, 44100), 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -36,12 +36,15 @@ constexpr uint32_t seeds[] = {1, 2, 3, 4};
 constexpr int passesPerSegment = 100;   // a piece is 640 units; even crawling at 6.4 a pass
 
 struct RaceResult {
-    ScreenState end;     // Race when the pass limit ran out
+    ScreenState end;   // Race when the pass limit ran out
     int passes;
     double health;
 };
 
-bool Finished(ScreenState end) { return end == screenNextLevel || end == screenWinner || end == screenNotGood; }
+bool Finished(ScreenState end)
+{
+    return end == screenNextLevel || end == screenWinner || end == screenNotGood;
+}
 bool Won(ScreenState end) { return end == screenNextLevel || end == screenWinner; }
 
 const char* EndName(ScreenState end)
@@ -182,9 +185,10 @@ TEST_F(PlayThrough, EveryLineRunsOffTheWallsFromTheStartToBeyondTheFinish)
             player.segment = point.segment;   // IsBlocked tests against the player's piece
             const double x = point.x - trackTable[point.segment].x;
             const double z = point.z - trackTable[point.segment].z;
-            const bool touches =
-                IsBlocked(x + half, z - half, cruiseEye) || IsBlocked(x + half, z + half, cruiseEye) ||
-                IsBlocked(x - half, z + half, cruiseEye) || IsBlocked(x - half, z - half, cruiseEye);
+            const bool touches = IsBlocked(x + half, z - half, cruiseEye) ||
+                                 IsBlocked(x + half, z + half, cruiseEye) ||
+                                 IsBlocked(x - half, z + half, cruiseEye) ||
+                                 IsBlocked(x - half, z - half, cruiseEye);
             EXPECT_FALSE(touches) << "point " << k << " at " << point.x << ", " << point.z;
         }
     }
@@ -279,4 +283,4 @@ TEST_F(PlayThrough, TheAutopilotTakesTheNextLevelAndTheFirstWinnerPicture)
     RegisterLogicCallback(nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -59,7 +59,10 @@ protected:
         ASSERT_EQ(FindDisplayMode(&mode, 640, 480, bits), 1);
         ASSERT_EQ(SetDisplayMode(&mode, windowed, 2, 1), 1);
     }
-    static void Script(const char* text) { ASSERT_GE(LoadScriptFromMemory(text, static_cast<int>(std::strlen(text)), "t"), 0); }
+    static void Script(const char* text)
+    {
+        ASSERT_GE(LoadScriptFromMemory(text, static_cast<int>(std::strlen(text)), "t"), 0);
+    }
     Display* display = nullptr;
 };
 
@@ -164,7 +167,7 @@ TEST_F(Recording, ModesAndTheBackBuffer)
     ModeRecord mode{};
     mode.width = 7;
     EXPECT_EQ(FindDisplayMode(&mode, 800, 600, 16), 0);
-    EXPECT_EQ(mode.width, 7);                      // left as it was
+    EXPECT_EQ(mode.width, 7);   // left as it was
 
     SetMode(8, 0);
     DrawingSurface* surface = CurrentSurface(display);
@@ -221,7 +224,7 @@ TEST_F(Recording, SoundsProgramsAndPictureLoadsAreLogged)
     EXPECT_STREQ(recordedCalls[0].name, "WAVE\\EXIT.WAV");
     EXPECT_EQ(recordedCalls[0].ints[1], 0);
     EXPECT_EQ(recordedCalls[1].ints[0], static_cast<int32_t>(soundAsync));
-    EXPECT_EQ(recordedCalls[1].ints[1], 1);                 // a stop
+    EXPECT_EQ(recordedCalls[1].ints[1], 1);   // a stop
     EXPECT_EQ(recordedCalls[2].ints[1], 0);
     EXPECT_EQ(recordedCalls[3].ints[1], 1);
     EXPECT_EQ(recordedCalls[4].kind, recordedLoadPicture);
@@ -277,4 +280,4 @@ TEST(RecordingFatal, FatalErrorWritesTheTextAndExitsWithStatusOne)
                 "Selected graphics mode not supported");
 }
 
-}  // namespace
+}   // namespace

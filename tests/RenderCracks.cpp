@@ -107,13 +107,15 @@ TEST(RenderCracks, AWholeAutopilotGameShowsNoSkyBetweenFacesThatMeet)
     screenWidth = 640;
     screenHeight = 480;
     LoadContent();
-    SetRenderSources(LoadPicture("bitmaps\\Choose.bmp", 1), LoadPicture("bitmaps\\Choosetex.bmp", 1));
+    SetRenderSources(LoadPicture("bitmaps\\Choose.bmp", 1),
+                     LoadPicture("bitmaps\\Choosetex.bmp", 1));
 
     int frames = 0, cracks = 0, framesWithCracks = 0;
     std::printf("%5s %6s %6s %18s\n", "level", "frames", "cracks", "frames with cracks");
     for (int level = 1; level <= levelCount; ++level) {
         const LevelCracks counted = RaceAndCount(level);
-        std::printf("%5d %6d %6d %18d\n", level, counted.frames, counted.cracks, counted.framesWithCracks);
+        std::printf("%5d %6d %6d %18d\n", level, counted.frames, counted.cracks,
+                    counted.framesWithCracks);
         frames += counted.frames;
         cracks += counted.cracks;
         framesWithCracks += counted.framesWithCracks;
@@ -124,4 +126,4 @@ TEST(RenderCracks, AWholeAutopilotGameShowsNoSkyBetweenFacesThatMeet)
                                     << framesWithCracks << " frames with any)";
 }
 
-}  // namespace
+}   // namespace

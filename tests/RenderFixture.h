@@ -107,9 +107,8 @@ inline ::testing::AssertionResult CoversEveryPixelOnce()
     for (const Span& span : SpanList()) {
         if (span.y < 0 || span.y >= viewH || span.x < 0 || span.count <= 0 ||
             span.x + span.count > viewW) {
-            return ::testing::AssertionFailure()
-                   << "span off the view: line " << span.y << " x " << span.x << " count "
-                   << span.count;
+            return ::testing::AssertionFailure() << "span off the view: line " << span.y << " x "
+                                                 << span.x << " count " << span.count;
         }
         if (span.y != lastY) {
             lastY = span.y;
@@ -127,8 +126,8 @@ inline ::testing::AssertionResult CoversEveryPixelOnce()
     for (int y = 0; y < viewH; ++y) {
         for (int x = 0; x < viewW; ++x) {
             if (covered[y][x] != 1) {
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y
-                                                     << ") covered " << covered[y][x] << " times";
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") covered " << covered[y][x] << " times";
             }
         }
     }

@@ -68,16 +68,15 @@ TestMesh Floor()
 // A gate across the road 200 ahead of the square's centre, facing -z.
 TestMesh Beam()
 {
-    return TestMesh{{{-300, 60, 200}, {300, 60, 200}, {300, 20, 200}, {-300, 20, 200}},
-                    {{0, 1, 2, 3}},
-                    1};
+    return TestMesh{
+        {{-300, 60, 200}, {300, 60, 200}, {300, 20, 200}, {-300, 20, 200}}, {{0, 1, 2, 3}}, 1};
 }
 
 // A vehicle part: a square facing -z around the model's origin.
 TestMesh Part(int material)
 {
-    return TestMesh{{{-10, 10, 0}, {10, 10, 0}, {10, -10, 0}, {-10, -10, 0}}, {{0, 1, 2, 3}},
-                    material};
+    return TestMesh{
+        {{-10, 10, 0}, {10, 10, 0}, {10, -10, 0}, {-10, -10, 0}}, {{0, 1, 2, 3}}, material};
 }
 
 uint8_t tile[textureBytes];
@@ -184,11 +183,11 @@ TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
         GridVec direction;   // x, z, y
         double yaw, pitch;
     } cases[] = {
-        {{1, 0, 0}, 4.712388, 6.283184},      // along +x, level: pitch 359 degrees
-        {{0, 0, 0}, 3.141592, 0},             // no direction: facing -z
-        {{0, 1, 0}, 0, 6.283184},             // along +z
-        {{0, -1, 0}, 3.141592, 6.283184},     // along -z
-        {{-1, 0, 0}, 1.570796, 6.283184},     // along -x
+        {{1, 0, 0}, 4.712388, 6.283184},    // along +x, level: pitch 359 degrees
+        {{0, 0, 0}, 3.141592, 0},           // no direction: facing -z
+        {{0, 1, 0}, 0, 6.283184},           // along +z
+        {{0, -1, 0}, 3.141592, 6.283184},   // along -z
+        {{-1, 0, 0}, 1.570796, 6.283184},   // along -x
         {{1, 1, 0}, std::atan(1.0) + 4.712388, 6.283184},
         {{0.6, 0.8, 0.5}, std::atan(0.8 / 0.6) + 4.712388, std::atan(0.5)},
         {{0, 1, -0.5}, 0, std::atan(-0.5) + 6.283184},
@@ -324,4 +323,4 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     EXPECT_EQ(drawList[0].mesh, &meshCatalogue.opponentB[0]);
 }
 
-}  // namespace
+}   // namespace

@@ -56,8 +56,8 @@ struct WorldPolygon {
 // A square facing the eye at depth z, half size h, centred on (cx, cy).
 WorldPolygon Square(double cx, double cy, double z, double h)
 {
-    return WorldPolygon{{cx - h, cy + h, z}, {cx + h, cy + h, z}, {cx + h, cy - h, z},
-                        {cx - h, cy - h, z}};
+    return WorldPolygon{
+        {cx - h, cy + h, z}, {cx + h, cy + h, z}, {cx + h, cy - h, z}, {cx - h, cy - h, z}};
 }
 
 // An octagon facing the eye with its corners on the axes: each side plane of the view cuts
@@ -65,7 +65,7 @@ WorldPolygon Square(double cx, double cy, double z, double h)
 WorldPolygon AxisOctagon(double radius, double z)
 {
     double d = radius / std::sqrt(2.0);
-    return WorldPolygon{{0, radius, z}, {d, d, z},   {radius, 0, z},  {d, -d, z},
+    return WorldPolygon{{0, radius, z},  {d, d, z},   {radius, 0, z},  {d, -d, z},
                         {0, -radius, z}, {-d, -d, z}, {-radius, 0, z}, {-d, d, z}};
 }
 
@@ -283,4 +283,4 @@ TEST_F(Pipeline, FullPerEntryTablesDropThePolygonWithoutOverrun)
     EXPECT_EQ(surfacesInUse, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -268,8 +268,9 @@ TEST_F(Rasteriser, DefaultPathGivesTheSpansOfThePlainPath)
         for (size_t i = 0; i < lists[0].size(); ++i) {
             const Span& a = lists[0][i];
             const Span& b = lists[1][i];
-            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.count == b.count && a.material == b.material &&
-                        a.u == b.u && a.v == b.v && a.uStep == b.uStep && a.vStep == b.vStep)
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.count == b.count &&
+                        a.material == b.material && a.u == b.u && a.v == b.v &&
+                        a.uStep == b.uStep && a.vStep == b.vStep)
                 << "scene " << scene << " span " << i << " line " << a.y;
         }
     }
@@ -323,4 +324,4 @@ TEST_F(Rasteriser, FullSpanTableOverwritesItsLastRecordAndKeepsTheMarker)
     EXPECT_EQ(spans[spanCapacity].x, spanEndMarker);
 }
 
-}  // namespace
+}   // namespace

@@ -65,7 +65,10 @@ protected:
         spanEnd->x = spanEndMarker;
     }
 
-    uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * surfaceRowBytes + x]; }
+    uint8_t Pixel(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * surfaceRowBytes + x];
+    }
 
     std::vector<uint8_t> pixels;
     DrawingSurface surface{};
@@ -82,10 +85,10 @@ TEST_F(Spans, BarsFillTheirShareOfTheLengthOnTenRows)
         double value, fullScale;
         int filled, rest;
     } cases[] = {
-        {32, 32, 100, 0},     // full
-        {0, 32, 0, 100},      // empty
-        {-5, 32, 0, 100},     // below zero: empty
-        {16, 32, 50, 50},     // half
+        {32, 32, 100, 0},            // full
+        {0, 32, 0, 100},             // empty
+        {-5, 32, 0, 100},            // below zero: empty
+        {16, 32, 50, 50},            // half
         {102.857142, 100, 102, 0},   // the fast vehicle's preview bar runs past the length
         {53.3333, 100, 53, 47},
     };
@@ -177,9 +180,9 @@ TEST_F(Spans, PreviewBackgroundSpanFromColumn600CopiesThePictureRow)
 
 TEST_F(Spans, SpansStayInsideTheSurfaceAndItsRows)
 {
-    Append({600, 0, 100, -5, 0, 0, 0, 0});    // runs past the last column
-    Append({0, 479, 640, -6, 0, 0, 0, 0});    // the last row
-    Append({0, 480, 640, -7, 0, 0, 0, 0});    // below the surface
+    Append({600, 0, 100, -5, 0, 0, 0, 0});   // runs past the last column
+    Append({0, 479, 640, -6, 0, 0, 0, 0});   // the last row
+    Append({0, 480, 640, -7, 0, 0, 0, 0});   // below the surface
     DrawSpansRace(&surface);
     EXPECT_EQ(Pixel(639, 0), 5);
     EXPECT_EQ(Pixel(640, 0), untouched);
@@ -218,10 +221,11 @@ TEST_F(Spans, TexelReadsAreClampedInsideTheTile)
     uint8_t row[16];
     // u from -0.9 texel to 64.9 texels, v from 63.5 to -1 over 16 pixels.
     int32_t u = static_cast<int32_t>(-0.9 * 65536), uStep = static_cast<int32_t>(65.8 / 15 * 65536);
-    int32_t v = static_cast<int32_t>(63.5 * 65536), vStep = static_cast<int32_t>(-64.5 / 15 * 65536);
+    int32_t v = static_cast<int32_t>(63.5 * 65536),
+            vStep = static_cast<int32_t>(-64.5 / 15 * 65536);
     DrawTexturedSpan(row, 16, tile, u, v, uStep, vStep);
-    EXPECT_EQ(row[0], 0 + 64 * (63 % 4));    // column clamped up to 0, row 63
-    EXPECT_EQ(row[15], 63 + 64 * 0);         // column clamped down to 63, row clamped to 0
+    EXPECT_EQ(row[0], 0 + 64 * (63 % 4));   // column clamped up to 0, row 63
+    EXPECT_EQ(row[15], 63 + 64 * 0);        // column clamped down to 63, row clamped to 0
     uint8_t reference[16];
     DrawTexturedSpanReference(reference, 16, tile, u, v, uStep, vStep);
     EXPECT_EQ(std::memcmp(row, reference, sizeof row), 0);
@@ -254,4 +258,4 @@ TEST_F(Spans, FastTexturedSpansDrawTheSamePixelsAsTheReference)
     EXPECT_EQ(std::memcmp(fast, plain, 640), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -43,7 +43,10 @@ StepView To()
     return view;
 }
 
-bool Between(double value, double a, double b) { return value >= std::min(a, b) && value <= std::max(a, b); }
+bool Between(double value, double a, double b)
+{
+    return value >= std::min(a, b) && value <= std::max(a, b);
+}
 
 // Signed short-way distance of two angles.
 double Apart(double a, double b)
@@ -62,7 +65,8 @@ void ExpectSame(const StepView& got, const StepView& want, const char* what)
     EXPECT_NEAR(Apart(got.roll, want.roll), 0, 1e-12) << what;
     for (int i = 0; i < blendedOpponents; ++i) {
         EXPECT_EQ(got.opponentPlace[i].z, want.opponentPlace[i].z) << what << " opponent " << i;
-        EXPECT_EQ(got.opponentDirection[i].x, want.opponentDirection[i].x) << what << " opponent " << i;
+        EXPECT_EQ(got.opponentDirection[i].x, want.opponentDirection[i].x)
+            << what << " opponent " << i;
     }
 }
 
@@ -86,15 +90,22 @@ TEST(ViewBlend, InBetweenLiesBetweenTheShortWayRound)
         EXPECT_NEAR(view.eye.z, from.eye.z + t * (to.eye.z - from.eye.z), 1e-9) << t;
         // 350 to 10 degrees passes through 0, not through 180: never further than 20 degrees
         // from either end in all, and always inside [0, angleWrap).
-        EXPECT_NEAR(Apart(view.heading, from.heading) + Apart(view.heading, to.heading), 20 * degree, 1e-9) << t;
+        EXPECT_NEAR(Apart(view.heading, from.heading) + Apart(view.heading, to.heading),
+                    20 * degree, 1e-9)
+            << t;
         EXPECT_NEAR(Apart(view.heading, from.heading), t * 20 * degree, 1e-6) << t;
         EXPECT_GE(view.heading, 0.0);
         EXPECT_LT(view.heading, angleWrap);
-        EXPECT_NEAR(Apart(view.pitch, from.pitch) + Apart(view.pitch, to.pitch), 5 * degree, 1e-9) << t;
+        EXPECT_NEAR(Apart(view.pitch, from.pitch) + Apart(view.pitch, to.pitch), 5 * degree, 1e-9)
+            << t;
         EXPECT_TRUE(Between(view.roll, from.roll, to.roll)) << t;
         for (int i = 0; i < blendedOpponents; ++i) {
-            EXPECT_TRUE(Between(view.opponentPlace[i].x, from.opponentPlace[i].x, to.opponentPlace[i].x)) << t;
-            EXPECT_TRUE(Between(view.opponentPlace[i].z, from.opponentPlace[i].z, to.opponentPlace[i].z)) << t;
+            EXPECT_TRUE(
+                Between(view.opponentPlace[i].x, from.opponentPlace[i].x, to.opponentPlace[i].x))
+                << t;
+            EXPECT_TRUE(
+                Between(view.opponentPlace[i].z, from.opponentPlace[i].z, to.opponentPlace[i].z))
+                << t;
         }
         EXPECT_TRUE(Between(view.opponentDirection[0].x, 0, 1)) << t;
         // The preview model turning from 359 to 0 degrees turns one degree forward.
@@ -116,8 +127,8 @@ TEST(ViewBlend, ARaceStartOrAJumpIsNotBlended)
     ExpectSame(view, to, "another scene");
 
     to = To();
-    to.eye.x += 640;                       // the player put back a track piece away
-    to.opponentPlace[2].z += 1000;         // an opponent too
+    to.eye.x += 640;                 // the player put back a track piece away
+    to.opponentPlace[2].z += 1000;   // an opponent too
     BlendViews(From(), to, 0.5f, &view);
     EXPECT_EQ(view.eye.x, to.eye.x);
     EXPECT_EQ(view.heading, to.heading);
@@ -125,4 +136,4 @@ TEST(ViewBlend, ARaceStartOrAJumpIsNotBlended)
     EXPECT_EQ(view.opponentPlace[1].z, (From().opponentPlace[1].z + to.opponentPlace[1].z) / 2);
 }
 
-}  // namespace
+}   // namespace

@@ -23,19 +23,23 @@ protected:
     // segment, or the empty mesh when fourth < 0.
     static void ExpectEntries(int first, int fourth, const char* what)
     {
-        const Mesh* sets[3] = {meshCatalogue.trackPlain, meshCatalogue.trackW, meshCatalogue.trackG};
+        const Mesh* sets[3] = {meshCatalogue.trackPlain, meshCatalogue.trackW,
+                               meshCatalogue.trackG};
         for (int part = 0; part < 3; ++part) {
             for (int k = 0; k < 3; ++k) {
                 const DrawEntry& e = drawList[part * 3 + k];
                 EXPECT_EQ(e.entrySegment, first + k) << what << " entry " << part * 3 + k;
-                EXPECT_EQ(e.mesh, &sets[part][trackTable[first + k].type]) << what << " entry " << part * 3 + k;
+                EXPECT_EQ(e.mesh, &sets[part][trackTable[first + k].type])
+                    << what << " entry " << part * 3 + k;
             }
             const DrawEntry& e = drawList[9 + part];
             if (fourth >= 0) {
                 EXPECT_EQ(e.entrySegment, fourth) << what << " entry " << 9 + part;
-                EXPECT_EQ(e.mesh, &sets[part][trackTable[fourth].type]) << what << " entry " << 9 + part;
+                EXPECT_EQ(e.mesh, &sets[part][trackTable[fourth].type])
+                    << what << " entry " << 9 + part;
             } else {
-                EXPECT_EQ(e.mesh, &meshCatalogue.trackPlain[guardType]) << what << " entry " << 9 + part;
+                EXPECT_EQ(e.mesh, &meshCatalogue.trackPlain[guardType])
+                    << what << " entry " << 9 + part;
             }
         }
         for (int entry = 0; entry < 12; ++entry) {
@@ -196,10 +200,11 @@ TEST_F(CameraTest, NeverLeavesTheTable)
     EXPECT_EQ(drawList[2].mesh, &meshCatalogue.trackPlain[guardType]);
 
     Look(last, last, 0);
-    player.position.z = -500;   // within reach of the world origin, where a record past the end would lie
+    player.position
+        .z = -500;   // within reach of the world origin, where a record past the end would lie
     UpdateCamera();
     EXPECT_EQ(player.segment, last);
     EXPECT_DOUBLE_EQ(player.position.z, 320);
 }
 
-}  // namespace
+}   // namespace

@@ -16,10 +16,7 @@ void DrivePass()
     UpdatePlayer();
 }
 
-double WorldZ()
-{
-    return trackTable[player.originSegment].z + player.position.z;
-}
+double WorldZ() { return trackTable[player.originSegment].z + player.position.z; }
 
 class DrivingTest : public SimTest {};
 
@@ -31,8 +28,8 @@ TEST_F(DrivingTest, HoldingUpFromStandstillAcceleratesByOneAndAHalfPerFrameToFul
         double move;
         double speedAfter;
     };
-    const Frame frames[] = {{1, 3, 1.5}, {2, 4.5, 3}, {3, 6, 4.5}, {20, 31.5, 30}, {21, 32, 30.5},
-                            {22, 32, 30.5}, {30, 32, 30.5}};
+    const Frame frames[] = {{1, 3, 1.5},    {2, 4.5, 3},    {3, 6, 4.5},   {20, 31.5, 30},
+                            {21, 32, 30.5}, {22, 32, 30.5}, {30, 32, 30.5}};
     int frame = 0;
     for (const Frame& expected : frames) {
         double before = 0;
@@ -77,9 +74,7 @@ TEST_F(DrivingTest, SpeedKeysAccumulateAndStopAtTheVehiclesLimits)
         {0, 0, true, true, 0},       // +3 then -3
         {0, 32, true, true, 29},     // held at 32 by Up, then -3
         {0, -32, true, true, -32},   // -29 after Up, back to the floor
-        {3, 35, true, false, 36},
-        {1, -27, false, true, -28},
-        {2, 10, false, false, 10},
+        {3, 35, true, false, 36},  {1, -27, false, true, -28}, {2, 10, false, false, 10},
     };
     for (const Case& c : cases) {
         ResetPlayer(c.vehicle);
@@ -87,7 +82,8 @@ TEST_F(DrivingTest, SpeedKeysAccumulateAndStopAtTheVehiclesLimits)
         SetRecordedKey(scanUp, c.up);
         SetRecordedKey(scanDown, c.down);
         ApplyDrivingKeys();
-        EXPECT_DOUBLE_EQ(player.speed, c.expected) << "vehicle " << c.vehicle << " speed " << c.speed;
+        EXPECT_DOUBLE_EQ(player.speed, c.expected)
+            << "vehicle " << c.vehicle << " speed " << c.speed;
     }
 }
 
@@ -111,7 +107,8 @@ TEST_F(DrivingTest, TurnKeysScaleBySteeringFactorAndWrapTheHeading)
         {"full speed turns slowly", 3, 36, scanRight, false, 1, 1 + step * 0.02},
         {"full reverse turns the same way, faster", 3, -36, scanRight, false, 1, 1 + step * 2.02},
         {"reversing left", 0, -32, scanLeft, false, 3, 3 - step * 2.1},
-        {"Up first raises the speed the turn sees", 0, 0, scanLeft, true, 3, 3 - step * (1.1 - 3.0 / 32)},
+        {"Up first raises the speed the turn sees", 0, 0, scanLeft, true, 3,
+         3 - step * (1.1 - 3.0 / 32)},
     };
     for (const Case& c : cases) {
         ResetPlayer(c.vehicle);
@@ -146,7 +143,7 @@ TEST_F(DrivingTest, RollAndHeightKeysChangeWithoutLimits)
     EXPECT_DOUBLE_EQ(player.position.y, 15);   // eye height 95, above the limit for now
     SetRecordedKey(scanD, 0);
     UpdatePlayer();
-    EXPECT_DOUBLE_EQ(player.position.y, -10);  // the race events pull it back to 70
+    EXPECT_DOUBLE_EQ(player.position.y, -10);   // the race events pull it back to 70
 }
 
 TEST_F(DrivingTest, MouseMotionCollectedDuringTheFrameIsAppliedOnceWithThePendingMovement)
@@ -188,12 +185,12 @@ TEST_F(DrivingTest, MousePitchStaysWithinFortyFiveDegreesUpOrDown)
     };
     const double mouseStep = 0.1570796 * 0.01;
     const Case cases[] = {
-        {0.7, 128, 0.785398},                  // would be 0.901: held at 45 degrees down
-        {5.6, -191, 5.497786},                 // would be 5.2999: held at 45 degrees up
-        {0.7, 50, 0.7 + 50 * mouseStep},       // inside the lower range
+        {0.7, 128, 0.785398},                            // would be 0.901: held at 45 degrees down
+        {5.6, -191, 5.497786},                           // would be 5.2999: held at 45 degrees up
+        {0.7, 50, 0.7 + 50 * mouseStep},                 // inside the lower range
         {0.1, -100, 0.1 - 100 * mouseStep + 6.283184},   // wraps into the upper range
         {6.2, 100, 6.2 + 100 * mouseStep - 6.283184},    // wraps into the lower range
-        {3.0, 0, 0.785398},                    // out of range and still: counts as downward
+        {3.0, 0, 0.785398},   // out of range and still: counts as downward
         {3.0, -1, 5.497786},
     };
     for (const Case& c : cases) {
@@ -201,7 +198,8 @@ TEST_F(DrivingTest, MousePitchStaysWithinFortyFiveDegreesUpOrDown)
         player.pitch = c.pitch;
         SetRecordedCursor(320, 240 + c.dy);
         ApplyMouseSteering();
-        EXPECT_NEAR(player.pitch, c.expected, stepTolerance) << "pitch " << c.pitch << " dy " << c.dy;
+        EXPECT_NEAR(player.pitch, c.expected, stepTolerance)
+            << "pitch " << c.pitch << " dy " << c.dy;
     }
 }
 
@@ -255,4 +253,4 @@ TEST_F(DrivingTest, ZeroForwardMovesNothing)
     EXPECT_NEAR(player.forward.z, 1, stepTolerance);
 }
 
-}  // namespace
+}   // namespace

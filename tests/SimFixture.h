@@ -20,8 +20,8 @@
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
 
-constexpr int straightType = 2;     // the straight along z
-constexpr int straightGraph = 3;    // its graph travelled toward +z; the end piece's too
+constexpr int straightType = 2;    // the straight along z
+constexpr int straightGraph = 3;   // its graph travelled toward +z; the end piece's too
 constexpr int startGraph = 36;
 
 // A graph under construction; Install makes it graph number index.
@@ -66,10 +66,7 @@ struct GraphFixture {
     void Install(int index) { waypointGraphs[index] = WaypointGraph{nodes, count}; }
 };
 
-inline TrackSegment Guard()
-{
-    return TrackSegment{guardType, -1, {0, 0, 0}, {0, 0, 0}, 0, 0, 0};
-}
+inline TrackSegment Guard() { return TrackSegment{guardType, -1, {0, 0, 0}, {0, 0, 0}, 0, 0, 0}; }
 
 // A level of pieceCount straights along +z: guards 0 and 1, the start piece 2 at the world
 // origin, the straights 3 .. pieceCount + 2, the end piece, two guards; every other record a
@@ -83,10 +80,20 @@ inline int BuildStraightLevel(int pieceCount)
     trackTable[startSegment] = {startPieceType, startGraph, {0, 0, 1}, {0, 0, -1}, 0, 0, 0};
     int record = startSegment + 1;
     for (int piece = 0; piece < pieceCount; ++piece, ++record) {
-        trackTable[record] = {straightType, straightGraph, {0, 0, 1}, {0, 0, -1}, 0, 0,
+        trackTable[record] = {straightType,
+                              straightGraph,
+                              {0, 0, 1},
+                              {0, 0, -1},
+                              0,
+                              0,
                               trackSquare * (record - startSegment)};
     }
-    trackTable[record] = {endPieceType, straightGraph, {0, 0, 0}, {0, 0, -1}, 0, 0,
+    trackTable[record] = {endPieceType,
+                          straightGraph,
+                          {0, 0, 0},
+                          {0, 0, -1},
+                          0,
+                          0,
                           trackSquare * (record - startSegment)};
     return record;
 }

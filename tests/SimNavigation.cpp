@@ -23,10 +23,7 @@ void StandOn(Waypoint* w, float bias = 2)
 }
 
 // The player high above everything, out of every candidate's reach.
-void LiftPlayer()
-{
-    player.position.y = 1000;
-}
+void LiftPlayer() { player.position.y = 1000; }
 
 class NavigationTest : public SimTest {
 protected:
@@ -100,8 +97,10 @@ TEST_F(NavigationTest, ChoiceFavoursTheFirstLinksByTheBias)
     // weight 1563 still gives link 3. n = 1: always link 0.
     const Case cases[] = {
         {3, 2.0f, {5000 / 8334.0, 2500 / 8334.0, 834 / 8334.0, 0}},
-        {4, 1.6f, {(10000 - 6250) / 8438.0, (6250 - 3125) / 8438.0, (3125 - 2083) / 8438.0,
-                   (2083 - 1562) / 8438.0}},
+        {4,
+         1.6f,
+         {(10000 - 6250) / 8438.0, (6250 - 3125) / 8438.0, (3125 - 2083) / 8438.0,
+          (2083 - 1562) / 8438.0}},
         {1, 2.0f, {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -121,7 +120,8 @@ TEST_F(NavigationTest, ChoiceFavoursTheFirstLinksByTheBias)
         for (int k = 0; k < c.n; ++k) {
             // The remainder of the draw favours low weights a little (32768 is no multiple of
             // the weight range), hence the wide margin.
-            EXPECT_NEAR(counts[k] / double(draws), c.shares[k], 0.03) << "n " << c.n << " link " << k;
+            EXPECT_NEAR(counts[k] / double(draws), c.shares[k], 0.03)
+                << "n " << c.n << " link " << k;
         }
     }
 }
@@ -145,7 +145,8 @@ TEST_F(NavigationTest, StepsPastCandidatesThePlayerOrOtherOpponentsOccupy)
     };
     const Case cases[] = {
         {"free", false, nullptr, nullptr, startSegment, link2},
-        {"player on the candidate wraps to the first link", true, nullptr, nullptr, startSegment, link0},
+        {"player on the candidate wraps to the first link", true, nullptr, nullptr, startSegment,
+         link0},
         {"then an opponent standing there", true, nullptr, link0, startSegment, link1},
         {"one on another segment does not count", true, nullptr, link0, startSegment + 1, link0},
         {"an opponent heading for the candidate", false, link2, nullptr, startSegment, link0},
@@ -166,7 +167,8 @@ TEST_F(NavigationTest, StepsPastCandidatesThePlayerOrOtherOpponentsOccupy)
         }
         if (c.opponent2At != nullptr) {
             opponents[2].segment = c.opponent2Segment;
-            opponents[2].local = {c.opponent2At->x + 10.0, c.opponent2At->z - 10.0, double(c.opponent2At->y)};
+            opponents[2].local = {c.opponent2At->x + 10.0, c.opponent2At->z - 10.0,
+                                  double(c.opponent2At->y)};
         }
         ChooseNextWaypoint(0);
         EXPECT_EQ(opponents[0].target, c.expected) << c.what;
@@ -207,10 +209,8 @@ TEST_F(ExitTest, ExitLinkCrossesIntoTheNextSegment)
         double shiftX, shiftZ;
     };
     const Case cases[] = {
-        {300, 20, 20, -300, 20, -640, 0},
-        {-300, -60, 60, 300, -60, 640, 0},
-        {100, 300, 20, 100, -300, 0, -640},
-        {-140, -300, 60, -140, 300, 0, 640},
+        {300, 20, 20, -300, 20, -640, 0},   {-300, -60, 60, 300, -60, 640, 0},
+        {100, 300, 20, 100, -300, 0, -640}, {-140, -300, 60, -140, 300, 0, 640},
         {300, 300, 20, -300, 300, -640, 0},   // a corner: x is tested first
     };
     for (const Case& c : cases) {
@@ -238,7 +238,7 @@ TEST_F(ExitTest, OpponentStopsWhereThereIsNoWayOn)
     struct Case {
         const char* what;
         int x, z, y;
-        bool exitLink;       // else the node has no links at all
+        bool exitLink;   // else the node has no links at all
         bool nextIsGuard;
         bool nextLacksNode;
     };
@@ -286,7 +286,7 @@ TEST_F(ExitTest, SteppingOntoAnExitLinkTakesTheExit)
     Waypoint* w = graph.Add(-20, 300, 20);
     Waypoint* ahead = graph.Add(-20, 260, 20);   // link 0
     GraphFixture::Link(w, ahead);
-    GraphFixture::Link(w, nullptr);              // link 1, the exit
+    GraphFixture::Link(w, nullptr);   // link 1, the exit
     graph.Install(startGraph);
     SeedRandom(1000);   // first draw 3304: weight 5805 for n = 2, k = 2, so link 0
     StandOn(w);
@@ -340,7 +340,12 @@ TEST_F(BlockedTest, CellsMarginsAndLevels)
     };
     const Case cases[] = {
         {"solid cell, no open neighbour", 15, -20, 60, {}, 1},
-        {"east neighbour open: the wall stops short by half the height", 15, -20, 60, {{60, -20, 20}}, 0},
+        {"east neighbour open: the wall stops short by half the height",
+         15,
+         -20,
+         60,
+         {{60, -20, 20}},
+         0},
         {"an open neighbour on the upper level does not count", 15, -20, 60, {{60, -20, 60}}, 1},
         {"height 40.9 tests the lower level", -20, -20, 40.9, {{-20, -20, 20}}, 0},
         {"height 41 tests the upper level", -20, -20, 41, {{-20, -20, 20}}, 1},
@@ -373,8 +378,8 @@ TEST_F(BlockedTest, NeighbourOutsideTheGridIsOpenOnlyAtTheGaps)
     struct Case {
         int x, z, expected;
     };
-    const Case cases[] = {{340, 60, 1}, {-340, -60, 1}, {340, 20, 0}, {60, 340, 1}, {-60, -340, 1},
-                          {100, 340, 0}, {-20, 100, 1}, {-20, 140, 0}};
+    const Case cases[] = {{340, 60, 1},   {-340, -60, 1}, {340, 20, 0},  {60, 340, 1},
+                          {-60, -340, 1}, {100, 340, 0},  {-20, 100, 1}, {-20, 140, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsNeighbourOpen(g, c.x, c.z), c.expected) << c.x << "," << c.z;
     }
@@ -406,4 +411,4 @@ TEST_F(BlockedTest, SegmentWithoutAGraphIsSolid)
     EXPECT_EQ(IsBlocked(0, -1, 30), 1);
 }
 
-}  // namespace
+}   // namespace

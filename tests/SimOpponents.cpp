@@ -139,7 +139,8 @@ TEST_F(OpponentTest, ReachingTheFirstTargetPicksTheNextOne)
 // player 30 along its direction; both lose 13; the opponent starts again from 1.5.
 TEST_F(OpponentTest, RunningIntoThePlayerPushesItAndCostsBoth)
 {
-    Opponent& o = Put(0, startSegment, {-20, 100, 20}, Node(startSegment, -20, 300, 20), {0, 1, 0}, 30);
+    Opponent& o = Put(0, startSegment, {-20, 100, 20}, Node(startSegment, -20, 300, 20), {0, 1, 0},
+                      30);
     player.position = {-20, 20 - 80.0, 140};   // the opponent's move ends 10 short of the player
     drawCount = 0;
     UpdateOpponent(0);
@@ -211,15 +212,16 @@ TEST_F(OpponentTest, BrakesByTheTurnToTheNextTarget)
         float limit;
     };
     const Case cases[] = {
-        {0, 30}, {19.9, 30}, {20.1, 25}, {44.9, 25}, {45.5, 20}, {59.9, 20},
-        {60.2, 15}, {89.9, 15}, {90.2, 7.5}, {180, 7.5},
+        {0, 30},    {19.9, 30}, {20.1, 25}, {44.9, 25},  {45.5, 20},
+        {59.9, 20}, {60.2, 15}, {89.9, 15}, {90.2, 7.5}, {180, 7.5},
     };
     Waypoint* w = Node(startSegment, -20, 100, 20);   // links to (-20, 140): a turn toward +z
     for (const Case& c : cases) {
         const double a = c.degrees * pi / 180;
         const GridVec before = {std::sin(a), std::cos(a), 0};
         // Arrive exactly on w at speed 30 along the old direction.
-        Opponent& o = Put(0, startSegment, {-20 - 30 * before.x, 100 - 30 * before.z, 20}, w, before, 30);
+        Opponent& o = Put(0, startSegment, {-20 - 30 * before.x, 100 - 30 * before.z, 20}, w,
+                          before, 30);
         UpdateOpponent(0);
         EXPECT_EQ(o.target, Node(startSegment, -20, 140, 20)) << c.degrees;
         EXPECT_FLOAT_EQ(o.speed, c.limit) << c.degrees;
@@ -298,11 +300,12 @@ TEST_F(OpponentTest, OnlyHealthBelowZeroStopsAnOpponent)
     };
     const Case cases[] = {{-0.5f, 100}, {0, 110}, {0.5f, 110}};
     for (const Case& c : cases) {
-        Opponent& o = Put(0, startSegment, {-20, 100, 20}, Node(startSegment, -20, 300, 20), {0, 1, 0}, 10);
+        Opponent& o = Put(0, startSegment, {-20, 100, 20}, Node(startSegment, -20, 300, 20),
+                          {0, 1, 0}, 10);
         o.health = c.health;
         UpdateOpponent(0);
         EXPECT_DOUBLE_EQ(o.local.z, c.expectedZ) << c.health;
     }
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,7 @@ constexpr int cellSize = 40;
 constexpr int cellsPerSide = trackSquare / cellSize;
 constexpr int halfSquare = trackSquare / 2;
 constexpr int lowerLevel = 20;
-constexpr double flankCut = 4;          // how deep a turn at a pyramid's top may cut its flank
+constexpr double flankCut = 4;   // how deep a turn at a pyramid's top may cut its flank
 
 // Which cells of a graph hold a node, by level: a lookup the per-pass check can afford.
 struct CellMap {
@@ -100,12 +100,13 @@ int EndPiece()
 std::string Describe(const Opponent& o)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%s on segment %d at (%.1f, %.1f, %.1f), speed %.1f, runOut %d, place %d",
-                  o.name, o.segment, o.local.x, o.local.z, o.local.y, o.speed, o.runOut, o.place);
+    std::snprintf(text, sizeof text,
+                  "%s on segment %d at (%.1f, %.1f, %.1f), speed %.1f, runOut %d, place %d", o.name,
+                  o.segment, o.local.x, o.local.z, o.local.y, o.speed, o.runOut, o.place);
     std::string described = text;
     if (o.target != nullptr) {
-        described += ", target (" + std::to_string(o.target->x) + ", " + std::to_string(o.target->z) +
-                     ", " + std::to_string(o.target->y) + ")";
+        described += ", target (" + std::to_string(o.target->x) + ", " +
+                     std::to_string(o.target->z) + ", " + std::to_string(o.target->y) + ")";
     }
     return described;
 }
@@ -149,15 +150,18 @@ RaceResult RunRace(int level, uint32_t seed)
             std::string what;
             if (o.target == nullptr) what = "has no target";
             else if (o.segment > end) what = "left the end piece";
-            else if (std::string through = Obstruction(o); !through.empty()) what = "drives through " + through;
+            else if (std::string through = Obstruction(o); !through.empty())
+                what = "drives through " + through;
             if (!what.empty()) {
-                result.fault = "pass " + std::to_string(result.passes) + ": " + what + ": " + Describe(o);
+                result.fault = "pass " + std::to_string(result.passes) + ": " + what + ": " +
+                               Describe(o);
                 return result;
             }
             placed += o.place > 0 ? 1 : 0;
         }
         if (RaceEnded()) {
-            result.fault = "pass " + std::to_string(result.passes) + ": the race ended for the idle player";
+            result.fault = "pass " + std::to_string(result.passes) +
+                           ": the race ended for the idle player";
             return result;
         }
         ClearRaceEffects();
@@ -165,7 +169,8 @@ RaceResult RunRace(int level, uint32_t seed)
     std::set<int> places;
     for (const Opponent& o : opponents) {
         if (o.place == 0) {
-            result.fault = "not finished after " + std::to_string(bound) + " passes: " + Describe(o);
+            result.fault = "not finished after " + std::to_string(bound) +
+                           " passes: " + Describe(o);
             return result;
         }
         places.insert(o.place);
@@ -226,4 +231,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, OpponentsRace, ::testing::Range(1, levelCount +
                              return "Level" + std::to_string(info.param);
                          });
 
-}  // namespace
+}   // namespace

@@ -39,16 +39,37 @@ TEST_F(RaceTest, EndingsSetTheScreenTheModeAndTheSound)
     };
     const Case cases[] = {
         {"destroyed at 0", 0, false, 1, 0, screenLoser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
-        {"destroyed below 0", -3, false, 2, 0, screenLoser, {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
+        {"destroyed below 0",
+         -3,
+         false,
+         2,
+         0,
+         screenLoser,
+         {"mode 16 full", "sound WAVE\\DEATH.WAV 1"}},
         {"0.5 still races", 0.5, false, 1, 0, screenRace, {}},
-        {"first across on level 3", 50, true, 3, 0, screenNextLevel,
+        {"first across on level 3",
+         50,
+         true,
+         3,
+         0,
+         screenNextLevel,
          {"mode 16 full", "stop", "sound WAVE\\NEXT.WAV 2001"}},
         {"first across on level 5", 50, true, 5, 0, screenWinner, {"mode 16 full", "stop"}},
-        {"across after an opponent", 50, true, 5, 1, screenNotGood,
+        {"across after an opponent",
+         50,
+         true,
+         5,
+         1,
+         screenNotGood,
          {"mode 16 full", "stop", "sound WAVE\\SLOW.WAV 1"}},
-        {"destroyed while crossing first: the finish wins and stops the death sound", 0, true, 2, 0,
+        {"destroyed while crossing first: the finish wins and stops the death sound",
+         0,
+         true,
+         2,
+         0,
          screenNextLevel,
-         {"mode 16 full", "sound WAVE\\DEATH.WAV 1", "mode 16 full", "stop", "sound WAVE\\NEXT.WAV 2001"}},
+         {"mode 16 full", "sound WAVE\\DEATH.WAV 1", "mode 16 full", "stop",
+          "sound WAVE\\NEXT.WAV 2001"}},
     };
     for (const Case& c : cases) {
         ResetPlayer();
@@ -101,7 +122,8 @@ TEST_F(RaceTest, EyeHeightIsHeldBetweenOneAndSeventy)
     struct Case {
         double height, expected;
     };
-    const Case cases[] = {{80, 70}, {75, 70}, {70.5, 70}, {70, 70}, {40, 40}, {1, 1}, {0.5, 1}, {-30, 1}};
+    const Case cases[] = {{80, 70}, {75, 70}, {70.5, 70}, {70, 70},
+                          {40, 40}, {1, 1},   {0.5, 1},   {-30, 1}};
     for (const Case& c : cases) {
         ResetPlayer();
         player.position.y = c.height - 80;
@@ -199,11 +221,14 @@ TEST_F(WallTest, CrashNeedsTheSquareAndTheSquareAheadInTheWall)
         ClearRecording();
         CheckRaceEvents(c.direction, c.distance);
         ApplyRaceEffects();
-        const double damage = c.crash ? std::fabs(c.distance) * 13 / vehicleTable[c.vehicle].maxSpeed : 0;
+        const double damage = c.crash
+                                  ? std::fabs(c.distance) * 13 / vehicleTable[c.vehicle].maxSpeed
+                                  : 0;
         EXPECT_DOUBLE_EQ(player.position.z, c.zAfter) << c.what;
         EXPECT_NEAR(player.health, vehicleTable[c.vehicle].initialHealth - damage, 1e-9) << c.what;
         EXPECT_DOUBLE_EQ(player.speed, c.crash ? 0 : c.distance) << c.what;
-        EXPECT_EQ(RecordedEffects(), c.crash ? Effects{"sound WAVE\\CRASH.WAV 2001"} : Effects{}) << c.what;
+        EXPECT_EQ(RecordedEffects(), c.crash ? Effects{"sound WAVE\\CRASH.WAV 2001"} : Effects{})
+            << c.what;
     }
     // 16 on vehicle 1 (maxSpeed 28) costs 16 x 13 / 28.
     ResetPlayer(1);
@@ -297,4 +322,4 @@ TEST_F(StartRaceTest, ResetsThePlayerLoadsTheLevelAndStartsItsLoop)
     EXPECT_EQ(RecordedEffects(), (Effects{"stop", "loop"}));
 }
 
-}  // namespace
+}   // namespace

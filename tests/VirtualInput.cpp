@@ -89,4 +89,4 @@ TEST_F(VirtualInput, MotionMovesTheCursor)
     EXPECT_EQ(y, 280);
 }
 
-}  // namespace
+}   // namespace

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr const char* windowTitle = "Velmora movie";
-constexpr int filmLevel = 5;          // the longest level: the film ends before its finish
-constexpr int filmVehicle = 1;        // the slowest vehicle, the longest look at the track
-constexpr int filmPasses = 900;       // half a minute at the platform's 30 passes a second
+constexpr int filmLevel = 5;      // the longest level: the film ends before its finish
+constexpr int filmVehicle = 1;    // the slowest vehicle, the longest look at the track
+constexpr int filmPasses = 900;   // half a minute at the platform's 30 passes a second
 constexpr int loadWithPalette = 1;
 
 int32_t passesShown = 0;
@@ -54,7 +54,8 @@ void ShowAfterFirstFrame(int32_t pass)
 // the real mouse is dropped, so only the autopilot steers.
 void FilmLogic()
 {
-    if (++passesShown >= filmPasses || screenState != screenRace || player.segment >= EndSegment()) {
+    if (++passesShown >= filmPasses || screenState != screenRace ||
+        player.segment >= EndSegment()) {
         RequestQuit();
     }
     SetCursorPosition(mouseState.centreX, mouseState.centreY);
@@ -62,10 +63,7 @@ void FilmLogic()
     GameLogic();
 }
 
-[[noreturn]] void FailWithLastError()
-{
-    FatalError(ErrorText(LastErrorCode()));
-}
+[[noreturn]] void FailWithLastError() { FatalError(ErrorText(LastErrorCode())); }
 
 // The race's pictures: the palette and textures of the selection picture's second copy and the
 // first copy's textures, as the game's race uses them.
@@ -78,7 +76,7 @@ void SetUpPictures()
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
 }
 
-}  // namespace
+}   // namespace
 
 int main()
 {
@@ -94,7 +92,7 @@ int main()
 
     FindScreenMode(indexedBits);
     LoadContent();
-    RestoreMouse();        // the pointer stays the desktop's: the film is only watched
+    RestoreMouse();   // the pointer stays the desktop's: the film is only watched
     CreateWindowHidden(1);
     if (SetScreenMode(displayWindowed) == 0) FailWithLastError();
     SetUpPictures();

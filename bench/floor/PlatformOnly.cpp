@@ -13,12 +13,9 @@ constexpr int screenBits = 16;
 
 Display* display = nullptr;
 
-void PresentBlankFrame()
-{
-    FlipPages(display, 0);
-}
+void PresentBlankFrame() { FlipPages(display, 0); }
 
-}  // namespace
+}   // namespace
 
 int main()
 {

@@ -31,8 +31,8 @@ int flipsBeforePass = 0;
 // Drawing between passes, as a test sets it up (SetRecordedFramesPerPass): the draw callback
 // runs framesPerPass times a pass when the game draws blended views, frame k at blend k / n.
 struct RecordedFrames {
-    int32_t gameBlends;        // SetDrawBetweenPasses
-    int32_t framesPerPass;     // 1: one frame per pass, showing the latest step
+    int32_t gameBlends;      // SetDrawBetweenPasses
+    int32_t framesPerPass;   // 1: one frame per pass, showing the latest step
     int32_t frameInPass;
     float blend;
 };
@@ -43,7 +43,8 @@ void DrawPassFrames()
     const int32_t frames = recordedFrames.gameBlends ? recordedFrames.framesPerPass : 1;
     for (int32_t k = 0; k < frames; ++k) {
         recordedFrames.frameInPass = k;
-        recordedFrames.blend = frames > 1 ? static_cast<float>(k) / static_cast<float>(frames) : 1.0f;
+        recordedFrames.blend = frames > 1 ? static_cast<float>(k) / static_cast<float>(frames)
+                                          : 1.0f;
         recordedCallbacks.draw();
         if (recordedLoop.quitRequested) break;
     }
@@ -81,12 +82,12 @@ void DeliverScriptedEvents(int32_t pass)
     for (int i = 0; i < count; ++i) {
         const ScriptEvent& event = events[i];
         switch (event.kind) {
-        case scriptKeyDown: ApplyKeyEvent(event.a, 1); break;
-        case scriptKeyUp: ApplyKeyEvent(event.a, 0); break;
-        case scriptMouse: ApplyMouseMotion(event.a, event.b); break;
-        case scriptActivate: HandleActivation(event.a); break;
-        case scriptClose: HandleCloseRequest(); break;
-        default: break;
+            case scriptKeyDown: ApplyKeyEvent(event.a, 1); break;
+            case scriptKeyUp: ApplyKeyEvent(event.a, 0); break;
+            case scriptMouse: ApplyMouseMotion(event.a, event.b); break;
+            case scriptActivate: HandleActivation(event.a); break;
+            case scriptClose: HandleCloseRequest(); break;
+            default: break;
         }
     }
 }
@@ -116,13 +117,14 @@ int32_t FramesSetting()
     errno = 0;
     long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0' || value < 0 || value > maxFramesSetting) {
-        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a whole number from 0 to %d; ignored\n", text, maxFramesSetting);
+        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a whole number from 0 to %d; ignored\n", text,
+                     maxFramesSetting);
         return noPassLimit;
     }
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
+}   // namespace
 
 Display* StartFramework(const char* title)
 {
@@ -215,8 +217,14 @@ void RequestQuit()
 void SetDrawBetweenPasses(int on) { recordedFrames.gameBlends = on != 0 ? 1 : 0; }
 float FrameBlend() { return recordedFrames.blend; }
 int32_t FrameInPass() { return recordedFrames.frameInPass; }
-void SetRecordedFramesPerPass(int frames) { recordedFrames.framesPerPass = frames > 1 ? frames : 1; }
-int32_t PassPresentCount() { return recordedFlipCount > flipsBeforePass ? recordedFlipCount - flipsBeforePass : 0; }
+void SetRecordedFramesPerPass(int frames)
+{
+    recordedFrames.framesPerPass = frames > 1 ? frames : 1;
+}
+int32_t PassPresentCount()
+{
+    return recordedFlipCount > flipsBeforePass ? recordedFlipCount - flipsBeforePass : 0;
+}
 
 // No question is ever shown here: a close request in a window ends the loop either way.
 void SetCloseQuestion(int ask) { (void)ask; }
@@ -247,15 +255,17 @@ void ResetRecordingPlatform()
 void SwitchRecordedAway(int away)
 {
     if (away && !recordedLoop.suspended) {
-        int answer = recordedCallbacks.suspend != nullptr ? recordedCallbacks.suspend(&recordedVideo.surface, suspendAway)
-                                                          : suspendAway;
+        int answer = recordedCallbacks.suspend != nullptr
+                         ? recordedCallbacks.suspend(&recordedVideo.surface, suspendAway)
+                         : suspendAway;
         RecordCall(recordedSuspend, nullptr, suspendAway, answer);
         if (answer == suspendIgnore) return;
         recordedLoop.suspended = 1;
         recordedLoop.active = 0;
     } else if (!away && recordedLoop.suspended) {
-        int answer = recordedCallbacks.suspend != nullptr ? recordedCallbacks.suspend(&recordedVideo.surface, suspendBack)
-                                                          : suspendIgnore;
+        int answer = recordedCallbacks.suspend != nullptr
+                         ? recordedCallbacks.suspend(&recordedVideo.surface, suspendBack)
+                         : suspendIgnore;
         RecordCall(recordedSuspend, nullptr, suspendBack, answer);
         recordedLoop.suspended = 0;
         recordedLoop.active = 1;

@@ -54,7 +54,7 @@ void Queue(int scanCode, int down)
     queuedKeys[queuedKeyCount++] = QueuedKey{scanCode, down};
 }
 
-}  // namespace
+}   // namespace
 
 void ResetRecordedInput()
 {

@@ -14,26 +14,26 @@
 #include "platform/Platform.h"
 
 enum RecordedKind : int32_t {
-    recordedSetDriverOptions = 1,  // ints: depthMask
-    recordedStartFramework,        // name: title
-    recordedRegisterCallback,      // ints: RecordedCallbackSlot, 1 registered / 0 cleared
-    recordedLoadPicture,           // ints: 1 loaded / 0 failed; name: the game's file name
-    recordedFindDisplayMode,       // ints: width, height, bitsPerPixel, found
-    recordedSetDisplayMode,        // ints: width, height, bitsPerPixel, windowed, pageCount,
-                                   //       systemMemory, result
-    recordedSetPalette,            // ints: count, first
-    recordedRealizePalette,        // ints: count, first, waitRetrace
-    recordedPlayWave,              // ints: flags, 1 if the name was null (a stop); name
-    recordedStartProgram,          // ints: showCommand, result; name
-    recordedRunMainLoop,           // the main loop starts
-    recordedMainLoopEnd,           // ints: passes run; the window is closed
+    recordedSetDriverOptions = 1,   // ints: depthMask
+    recordedStartFramework,         // name: title
+    recordedRegisterCallback,       // ints: RecordedCallbackSlot, 1 registered / 0 cleared
+    recordedLoadPicture,            // ints: 1 loaded / 0 failed; name: the game's file name
+    recordedFindDisplayMode,        // ints: width, height, bitsPerPixel, found
+    recordedSetDisplayMode,         // ints: width, height, bitsPerPixel, windowed, pageCount,
+                                    //       systemMemory, result
+    recordedSetPalette,             // ints: count, first
+    recordedRealizePalette,         // ints: count, first, waitRetrace
+    recordedPlayWave,               // ints: flags, 1 if the name was null (a stop); name
+    recordedStartProgram,           // ints: showCommand, result; name
+    recordedRunMainLoop,            // the main loop starts
+    recordedMainLoopEnd,            // ints: passes run; the window is closed
     recordedRequestQuit,
-    recordedSetMouseParameters,    // ints: the three parameters
-    recordedShowCursor,            // ints: show, the new count
-    recordedSetCursorPosition,     // ints: x, y
-    recordedCloseRequest,          // ints: 1 if it ended the loop (windowed), 0 if ignored
-    recordedActivate,              // ints: active (a scripted "activate")
-    recordedSuspend,               // ints: reason, the callback's answer (SwitchRecordedAway)
+    recordedSetMouseParameters,   // ints: the three parameters
+    recordedShowCursor,           // ints: show, the new count
+    recordedSetCursorPosition,    // ints: x, y
+    recordedCloseRequest,         // ints: 1 if it ended the loop (windowed), 0 if ignored
+    recordedActivate,             // ints: active (a scripted "activate")
+    recordedSuspend,              // ints: reason, the callback's answer (SwitchRecordedAway)
 };
 
 enum RecordedCallbackSlot : int32_t {
@@ -48,13 +48,13 @@ enum RecordedCallbackSlot : int32_t {
 };
 
 constexpr int recordedIntCount = 7;
-constexpr int recordedNameLength = 64;    // longer names are cut (terminator included)
+constexpr int recordedNameLength = 64;   // longer names are cut (terminator included)
 
 struct RecordedCall {
-    int32_t kind;                         // RecordedKind
-    int32_t pass;                         // the main loop's pass at the time of the call
-    int32_t ints[recordedIntCount];       // as listed per kind; unused ones are 0
-    char name[recordedNameLength];        // empty where the kind has no name
+    int32_t kind;                     // RecordedKind
+    int32_t pass;                     // the main loop's pass at the time of the call
+    int32_t ints[recordedIntCount];   // as listed per kind; unused ones are 0
+    char name[recordedNameLength];    // empty where the kind has no name
 };
 
 // The log: recordedCalls[0 .. recordedCallCount) in call order. When it is full further calls
@@ -65,14 +65,15 @@ extern int recordedCallCount;
 extern int recordedCallsDropped;
 
 // Counters for the calls made every frame, kept out of the log.
-extern int recordedFlipCount;             // FlipPages calls
-extern int recordedDirectAccessDepth;     // BeginDirectAccess minus EndDirectAccess
+extern int recordedFlipCount;           // FlipPages calls
+extern int recordedDirectAccessDepth;   // BeginDirectAccess minus EndDirectAccess
 
 // The modes the recording platform offers: 640 x 480 with 8 and with 16 bits per pixel.
 constexpr int recordedScreenWidth = 640;
 constexpr int recordedScreenHeight = 480;
 constexpr int recordedMaxBytesPerPixel = 2;
-constexpr int recordedFrameBytes = recordedScreenWidth * recordedScreenHeight * recordedMaxBytesPerPixel;
+constexpr int recordedFrameBytes = recordedScreenWidth * recordedScreenHeight *
+                                   recordedMaxBytesPerPixel;
 
 // The presented frame: FlipPages copies the back buffer here (rows of the current mode's
 // rowBytes), and RealizePalette sets the display palette.
@@ -117,10 +118,10 @@ void SwitchRecordedAway(int away);
 void SetRecordedProgramResult(int result);
 
 // The platform's state as the game left it.
-int RecordedPass();                       // the next pass to run, counted from 0 (RunMainLoop
-                                          // starts again from 0)
+int RecordedPass();   // the next pass to run, counted from 0 (RunMainLoop
+                      // starts again from 0)
 int RecordedQuitRequested();
-int RecordedActive();                     // 0 while suspended (no draw callback)
+int RecordedActive();   // 0 while suspended (no draw callback)
 int RecordedWindowed();
 int RecordedCursorShowCount();
-const ModeRecord* RecordedCurrentMode();  // null before the first successful mode set
+const ModeRecord* RecordedCurrentMode();   // null before the first successful mode set

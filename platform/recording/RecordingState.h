@@ -8,7 +8,7 @@
 
 // The running framework as the game holds it.
 struct Display {
-    int32_t started;           // 1 after StartFramework
+    int32_t started;   // 1 after StartFramework
 };
 extern Display recordingDisplay;
 
@@ -18,20 +18,20 @@ extern RecordedCallbacks recordedCallbacks;
 
 // The main loop's progress (Framework.cpp).
 struct RecordedLoop {
-    int32_t pass;              // the next pass to run, counted from 0
-    int32_t quitRequested;     // 1: the loop ends when the current pass is done
-    int32_t active;            // 0 while suspended: the draw callback is skipped
-    int32_t suspended;         // 1 after the suspend callback asked to suspend
+    int32_t pass;            // the next pass to run, counted from 0
+    int32_t quitRequested;   // 1: the loop ends when the current pass is done
+    int32_t active;          // 0 while suspended: the draw callback is skipped
+    int32_t suspended;       // 1 after the suspend callback asked to suspend
 };
 extern RecordedLoop recordedLoop;
 
 // The display (Video.cpp).
 struct RecordedVideo {
     DriverOptions options;
-    int32_t hasMode;           // 1 after the first successful mode set
+    int32_t hasMode;   // 1 after the first successful mode set
     int32_t windowed;
-    ModeRecord mode;           // the record of the mode last set
-    DrawingSurface surface;    // the back buffer; pixels null before the first mode set
+    ModeRecord mode;          // the record of the mode last set
+    DrawingSurface surface;   // the back buffer; pixels null before the first mode set
 };
 extern RecordedVideo recordedVideo;
 

@@ -7,7 +7,7 @@ namespace {
 // What StartProgram answers; set by tests (0: the program is not there).
 int programResult = 0;
 
-}  // namespace
+}   // namespace
 
 void ResetRecordedServices() { programResult = 0; }
 
@@ -15,7 +15,8 @@ void SetRecordedProgramResult(int result) { programResult = result; }
 
 int PlayWave(const char* fileName, uint32_t flags)
 {
-    RecordCall(recordedPlayWave, fileName, static_cast<int32_t>(flags), fileName == nullptr ? 1 : 0);
+    RecordCall(recordedPlayWave, fileName, static_cast<int32_t>(flags),
+               fileName == nullptr ? 1 : 0);
     return 1;
 }
 

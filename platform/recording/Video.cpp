@@ -17,7 +17,7 @@ constexpr RecordedVideo InitialVideo()
     return video;
 }
 
-}  // namespace
+}   // namespace
 
 RecordedVideo recordedVideo = InitialVideo();
 uint8_t recordedFrontBuffer[recordedFrameBytes];
@@ -49,11 +49,12 @@ bool IsOurMode(const ModeRecord* mode)
 int CheckMode(const ModeRecord* mode)
 {
     if (mode == nullptr || !IsOurMode(mode)) return platformErrorInvalidMode;
-    if ((recordedVideo.options.depthMask & DepthBit(mode->bitsPerPixel)) == 0) return platformErrorModeNotSupported;
+    if ((recordedVideo.options.depthMask & DepthBit(mode->bitsPerPixel)) == 0)
+        return platformErrorModeNotSupported;
     return platformOk;
 }
 
-}  // namespace
+}   // namespace
 
 void ResetRecordedVideo()
 {
@@ -74,7 +75,9 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
 {
     int found = 0;
     for (int id = 0; id < recordedModeCount && mode != nullptr && !found; ++id) {
-        if (width != recordedScreenWidth || height != recordedScreenHeight || bitsPerPixel != recordedModeBits[id]) continue;
+        if (width != recordedScreenWidth || height != recordedScreenHeight ||
+            bitsPerPixel != recordedModeBits[id])
+            continue;
         *mode = ModeRecord{};
         mode->width = width;
         mode->height = height;
@@ -92,8 +95,9 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
 int SetDisplayMode(const ModeRecord* mode, int windowed, int pageCount, int systemMemory)
 {
     int error = CheckMode(mode);
-    RecordCall(recordedSetDisplayMode, nullptr, mode != nullptr ? mode->width : 0, mode != nullptr ? mode->height : 0,
-               mode != nullptr ? mode->bitsPerPixel : 0, windowed, pageCount, systemMemory, error == platformOk);
+    RecordCall(recordedSetDisplayMode, nullptr, mode != nullptr ? mode->width : 0,
+               mode != nullptr ? mode->height : 0, mode != nullptr ? mode->bitsPerPixel : 0,
+               windowed, pageCount, systemMemory, error == platformOk);
     if (error != platformOk) {
         SetLastError(error);
         return 0;
@@ -127,7 +131,8 @@ DrawingSurface* CurrentSurface(Display* display)
 void SetPalette(DrawingSurface* surface, const PaletteEntry* entries, int count, int first)
 {
     RecordCall(recordedSetPalette, nullptr, count, first);
-    if (surface == nullptr || entries == nullptr || first < 0 || count <= 0 || first >= paletteSize) return;
+    if (surface == nullptr || entries == nullptr || first < 0 || count <= 0 || first >= paletteSize)
+        return;
     if (count > paletteSize - first) count = paletteSize - first;
     std::memcpy(surface->palette + first, entries, sizeof(PaletteEntry) * count);
 }
@@ -138,7 +143,8 @@ void RealizePalette(Display* display, int count, int first, int waitRetrace)
     RecordCall(recordedRealizePalette, nullptr, count, first, waitRetrace);
     if (first < 0 || count <= 0 || first >= paletteSize) return;
     if (count > paletteSize - first) count = paletteSize - first;
-    std::memcpy(recordedDisplayPalette + first, recordedVideo.surface.palette + first, sizeof(PaletteEntry) * count);
+    std::memcpy(recordedDisplayPalette + first, recordedVideo.surface.palette + first,
+                sizeof(PaletteEntry) * count);
 }
 
 void FlipPages(Display* display, int wait)
@@ -148,7 +154,8 @@ void FlipPages(Display* display, int wait)
     ++recordedFlipCount;
     if (!recordedVideo.hasMode) return;
     const DrawingSurface& surface = recordedVideo.surface;
-    std::memcpy(recordedFrontBuffer, surface.pixels, static_cast<size_t>(surface.rowBytes) * surface.height);
+    std::memcpy(recordedFrontBuffer, surface.pixels,
+                static_cast<size_t>(surface.rowBytes) * surface.height);
 }
 
 void BeginDirectAccess(DrawingSurface* surface)
@@ -165,4 +172,7 @@ void EndDirectAccess(DrawingSurface* surface)
 
 int RecordedWindowed() { return recordedVideo.windowed; }
 
-const ModeRecord* RecordedCurrentMode() { return recordedVideo.hasMode ? &recordedVideo.mode : nullptr; }
+const ModeRecord* RecordedCurrentMode()
+{
+    return recordedVideo.hasMode ? &recordedVideo.mode : nullptr;
+}

@@ -62,7 +62,8 @@ void HandleEventWhileAway(const SDL_Event& event)
         RequestQuit();
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
         HandleCloseRequest();
-    } else if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    } else if (event.type == SDL_CONTROLLERDEVICEADDED ||
+               event.type == SDL_CONTROLLERDEVICEREMOVED) {
         HandleGamepadDeviceEvent(event);
     } else if (event.type == SDL_MOUSEMOTION || (IsFocusEvent(event) && !videoState.windowed) ||
                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
@@ -86,7 +87,8 @@ void HandleEventsWhileAway()
 // poll that called the wait delivers them next, in their order.
 void ReturnKeptEvents()
 {
-    if (keptCount > 0) SDL_PeepEvents(keptEvents, keptCount, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (keptCount > 0)
+        SDL_PeepEvents(keptEvents, keptCount, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     keptCount = 0;
 }
 
@@ -96,7 +98,8 @@ void SuspendWhileAway()
 {
     if (suspended || videoState.window == nullptr) return;
     DrawingSurface* surface = CurrentSurface(&runningDisplay);
-    int answer = callbacks.suspend != nullptr ? callbacks.suspend(surface, suspendAway) : suspendAway;
+    int answer = callbacks.suspend != nullptr ? callbacks.suspend(surface, suspendAway)
+                                              : suspendAway;
     if (answer == suspendIgnore) return;
     suspended = 1;
     mainLoop.active = 0;
@@ -115,7 +118,7 @@ void SuspendWhileAway()
     suspended = 0;
 }
 
-}  // namespace
+}   // namespace
 
 void NotifyActivation(int active)
 {
@@ -149,25 +152,16 @@ void HandleMinimised() { SuspendWhileAway(); }
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        HandleFocusChange(1);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        HandleFocusChange(0);
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        HandleMinimised();
-        break;
-    case SDL_WINDOWEVENT_MAXIMIZED:   // maximising a window asks for full screen
-        if (videoState.windowed && callbacks.modeSwitch != nullptr) {
-            SDL_RestoreWindow(videoState.window);
-            SwitchWindowedFlag(0);
-        }
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        HandleCloseRequest();
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: HandleFocusChange(1); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: HandleFocusChange(0); break;
+        case SDL_WINDOWEVENT_MINIMIZED: HandleMinimised(); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:   // maximising a window asks for full screen
+            if (videoState.windowed && callbacks.modeSwitch != nullptr) {
+                SDL_RestoreWindow(videoState.window);
+                SwitchWindowedFlag(0);
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE: HandleCloseRequest(); break;
+        default: break;
     }
 }

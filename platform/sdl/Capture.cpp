@@ -22,8 +22,8 @@ constexpr char partSuffix[] = ".part";   // a capture being written
 
 // The captures of the current run of the main loop. Written by BeginCaptures and CaptureFrame.
 struct CaptureState {
-    int32_t enabled;           // 1 while VELMORA_CAPTURE names a directory we can write to
-    int32_t every;             // keep passes that are multiples of this (VELMORA_CAPTURE_EVERY)
+    int32_t enabled;   // 1 while VELMORA_CAPTURE names a directory we can write to
+    int32_t every;     // keep passes that are multiples of this (VELMORA_CAPTURE_EVERY)
     char directory[maxCapturePathLength];
 };
 CaptureState captureState;
@@ -32,7 +32,7 @@ CaptureState captureState;
 uint32_t argbRow[displayWidth];
 uint8_t rgbRow[displayWidth * pngRgbBytes];
 
-}  // namespace
+}   // namespace
 
 int CaptureFileName(const char* directory, int32_t pass, char* out, int outSize)
 {
@@ -60,8 +60,8 @@ int WritePng(const char* path, const DrawingSurface* surface, const uint32_t* pa
         std::fprintf(stderr, "%s: cannot write capture: %s\n", path, std::strerror(errno));
         return 0;
     }
-    const PngFrame frame = {surface->width, surface->height, surface->bitsPerPixel, surface->rowBytes,
-                            surface->pixels, palette};
+    const PngFrame frame = {surface->width,    surface->height, surface->bitsPerPixel,
+                            surface->rowBytes, surface->pixels, palette};
     bool written = WriteFramePng(file, frame, pngFastestCompression, argbRow, rgbRow);
     if (std::fclose(file) != 0) written = false;
     if (written && std::rename(partPath, path) != 0) written = false;

@@ -109,7 +109,7 @@ void ReportNoData(const char* installedData)
     }
 }
 
-}  // namespace
+}   // namespace
 
 // A data folder the player names wins over the working directory; the install's own folder is
 // only looked for when the working directory holds no data, so a build's data folder and any

@@ -37,51 +37,45 @@ void DeliverMouseDown(uint8_t button)
 void DispatchEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        // F12 takes a screenshot and never reaches the game.
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) TakeScreenshot();
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // F12 takes a screenshot and never reaches the game.
+            if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) TakeScreenshot();
+                break;
+            }
+            HandleSdlKey(event.key.keysym.scancode, CharCode(event.key.keysym),
+                         event.type == SDL_KEYDOWN, event.key.repeat,
+                         (event.key.keysym.mod & KMOD_ALT) != 0);
             break;
-        }
-        HandleSdlKey(event.key.keysym.scancode, CharCode(event.key.keysym), event.type == SDL_KEYDOWN,
-                     event.key.repeat, (event.key.keysym.mod & KMOD_ALT) != 0);
-        break;
-    case SDL_MOUSEMOTION:
-        MoveCursorByMouse(event.motion.xrel, event.motion.yrel);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        DeliverMouseDown(event.button.button);
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) HandlePointerFocus(0);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) HandlePointerFocus(1);
-        HandleWindowEvent(event.window);
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-        HandleGamepadEvent(event);
-        break;
-    case SDL_QUIT:   // a signal or the end of the session, never the window's close button
-        RequestQuit();
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION: MoveCursorByMouse(event.motion.xrel, event.motion.yrel); break;
+        case SDL_MOUSEBUTTONDOWN: DeliverMouseDown(event.button.button); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) HandlePointerFocus(0);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) HandlePointerFocus(1);
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: HandleGamepadEvent(event); break;
+        case SDL_QUIT:   // a signal or the end of the session, never the window's close button
+            RequestQuit();
+            break;
+        default: break;
     }
 }
 
 void DeliverScriptEvent(const ScriptEvent& event)
 {
     switch (event.kind) {
-    case scriptKeyDown: HandlePcKey(event.a, 0, 1, 0); break;
-    case scriptKeyUp: HandlePcKey(event.a, 0, 0, 0); break;
-    case scriptMouse: MoveCursor(event.a, event.b); break;
-    case scriptActivate: NotifyActivation(event.a != 0 ? 1 : 0); break;
-    case scriptClose: HandleCloseRequest(); break;
-    default: break;
+        case scriptKeyDown: HandlePcKey(event.a, 0, 1, 0); break;
+        case scriptKeyUp: HandlePcKey(event.a, 0, 0, 0); break;
+        case scriptMouse: MoveCursor(event.a, event.b); break;
+        case scriptActivate: NotifyActivation(event.a != 0 ? 1 : 0); break;
+        case scriptClose: HandleCloseRequest(); break;
+        default: break;
     }
 }
 
@@ -110,7 +104,7 @@ bool ConfirmExit()
     return result != 0 || answer == 1;
 }
 
-}  // namespace
+}   // namespace
 
 void PollEvents(int32_t pass)
 {

@@ -14,7 +14,8 @@ void FatalError(const char* text)
     std::fprintf(stderr, "%s\n", message);
     std::fflush(stderr);
     if (!IsDummyVideo()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "MGL Fatal Error!", message, videoState.window);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "MGL Fatal Error!", message,
+                                 videoState.window);
     }
     SDL_Quit();
     std::exit(1);

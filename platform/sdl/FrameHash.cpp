@@ -31,12 +31,9 @@ std::FILE* HashFile()
     return hashFile;
 }
 
-uint64_t MixPixel(uint64_t hash, uint32_t argb)
-{
-    return (hash ^ argb) * fnvPrime;
-}
+uint64_t MixPixel(uint64_t hash, uint32_t argb) { return (hash ^ argb) * fnvPrime; }
 
-}  // namespace
+}   // namespace
 
 uint64_t FrameHash(const DrawingSurface* surface, const uint32_t* palette)
 {

@@ -30,7 +30,7 @@ void ConvertRowToRgb(const PngFrame& frame, int32_t y, uint32_t* argbRow, uint8_
     }
 }
 
-}  // namespace
+}   // namespace
 
 // The setjmp frame of this function holds no object that needs cleanup.
 bool WriteFramePng(std::FILE* file, const PngFrame& frame, int compression, uint32_t* argbRow,

@@ -10,7 +10,7 @@
 struct PngFrame {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;      // 8 (indices into palette) or 16 (RGB565)
+    int32_t bitsPerPixel;   // 8 (indices into palette) or 16 (RGB565)
     int32_t rowBytes;
     const uint8_t* pixels;
     const uint32_t* palette;   // 256 ARGB8888 entries; read for 8-bit frames only

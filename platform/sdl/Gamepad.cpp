@@ -15,7 +15,7 @@ namespace {
 
 // A key as a pad gives it: its PC scan code and the character the keyboard's key has.
 struct PadKey {
-    uint8_t scanCode;          // 0: the control gives no key
+    uint8_t scanCode;   // 0: the control gives no key
     uint8_t charCode;
 };
 
@@ -39,11 +39,11 @@ struct ButtonMapping {
 };
 
 constexpr ButtonMapping buttonMappings[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, keyUp},          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keyDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keyLeft},      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keyRight},
-    {SDL_CONTROLLER_BUTTON_A, keyEnter},             {SDL_CONTROLLER_BUTTON_START, keyEnter},
-    {SDL_CONTROLLER_BUTTON_B, keyEsc},               {SDL_CONTROLLER_BUTTON_BACK, keyEsc},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, keyN},      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, keyM},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, keyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keyDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keyRight},
+    {SDL_CONTROLLER_BUTTON_A, keyEnter},        {SDL_CONTROLLER_BUTTON_START, keyEnter},
+    {SDL_CONTROLLER_BUTTON_B, keyEsc},          {SDL_CONTROLLER_BUTTON_BACK, keyEsc},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, keyN}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, keyM},
 };
 
 // The keys of an axis below and above its centre; triggers only go one way.
@@ -55,7 +55,7 @@ struct AxisMapping {
 
 constexpr AxisMapping axisMappings[] = {
     {SDL_CONTROLLER_AXIS_LEFTX, keyLeft, keyRight},
-    {SDL_CONTROLLER_AXIS_LEFTY, keyUp, keyDown},       // SDL's y grows downwards
+    {SDL_CONTROLLER_AXIS_LEFTY, keyUp, keyDown},   // SDL's y grows downwards
     {SDL_CONTROLLER_AXIS_RIGHTX, keyN, keyM},
     {SDL_CONTROLLER_AXIS_RIGHTY, keyA, keyZ},
     {SDL_CONTROLLER_AXIS_TRIGGERLEFT, noKey, keyC},
@@ -68,7 +68,10 @@ constexpr int axisCount = SDL_CONTROLLER_AXIS_MAX;
 constexpr int sourceCount = buttonCount + 2 * axisCount;
 static_assert(sourceCount <= 64, "a pad's held sources are the bits of one uint64_t");
 
-constexpr int AxisSource(int axis, bool positive) { return buttonCount + 2 * axis + (positive ? 1 : 0); }
+constexpr int AxisSource(int axis, bool positive)
+{
+    return buttonCount + 2 * axis + (positive ? 1 : 0);
+}
 
 struct SourceKeys {
     PadKey keys[sourceCount];
@@ -91,8 +94,8 @@ constexpr SourceKeys sourceKeys = BuildSourceKeys();
 // An open pad. controller is null for a free slot.
 struct PadSlot {
     SDL_GameController* controller;
-    SDL_JoystickID instanceId;     // SDL's id of the pad, which its events carry
-    uint64_t held;                 // bit per source (see AxisSource) that holds its key
+    SDL_JoystickID instanceId;   // SDL's id of the pad, which its events carry
+    uint64_t held;               // bit per source (see AxisSource) that holds its key
 };
 
 // The open pads; written by the plug events, read by every pad event.
@@ -129,7 +132,8 @@ void UpdateDirection(int slot, int source, int32_t value)
 int SlotOfInstance(SDL_JoystickID instanceId)
 {
     for (int slot = 0; slot < maxGamepads; ++slot) {
-        if (padSlots[slot].controller != nullptr && padSlots[slot].instanceId == instanceId) return slot;
+        if (padSlots[slot].controller != nullptr && padSlots[slot].instanceId == instanceId)
+            return slot;
     }
     return -1;
 }
@@ -146,7 +150,8 @@ void ClosePad(int slot)
 void CloseDetachedPads()
 {
     for (int slot = 0; slot < maxGamepads; ++slot) {
-        if (padSlots[slot].controller != nullptr && !SDL_GameControllerGetAttached(padSlots[slot].controller)) {
+        if (padSlots[slot].controller != nullptr &&
+            !SDL_GameControllerGetAttached(padSlots[slot].controller)) {
             ClosePad(slot);
         }
     }
@@ -162,11 +167,13 @@ void OpenPad(int deviceIndex)
         if (padSlots[slot].controller != nullptr) continue;
         SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
         if (controller == nullptr) {
-            std::fprintf(stderr, "game controller %d: cannot open: %s\n", deviceIndex, SDL_GetError());
+            std::fprintf(stderr, "game controller %d: cannot open: %s\n", deviceIndex,
+                         SDL_GetError());
             return;
         }
         padSlots[slot].controller = controller;
-        padSlots[slot].instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        padSlots[slot].instanceId = SDL_JoystickInstanceID(
+            SDL_GameControllerGetJoystick(controller));
         padSlots[slot].held = 0;
         return;
     }
@@ -178,7 +185,7 @@ void RemovePad(SDL_JoystickID instanceId)
     if (slot >= 0) ClosePad(slot);
 }
 
-}  // namespace
+}   // namespace
 
 void StartGamepads()
 {
@@ -190,25 +197,24 @@ void StartGamepads()
 bool HandleGamepadDeviceEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: RemovePad(event.cdevice.which); return true;
-    default: return false;
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: RemovePad(event.cdevice.which); return true;
+        default: return false;
     }
 }
 
 bool HandleGamepadEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        HandlePadButton(SlotOfInstance(event.cbutton.which), event.cbutton.button,
-                        event.type == SDL_CONTROLLERBUTTONDOWN);
-        return true;
-    case SDL_CONTROLLERAXISMOTION:
-        HandlePadAxis(SlotOfInstance(event.caxis.which), event.caxis.axis, event.caxis.value);
-        return true;
-    default:
-        return HandleGamepadDeviceEvent(event);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandlePadButton(SlotOfInstance(event.cbutton.which), event.cbutton.button,
+                            event.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePadAxis(SlotOfInstance(event.caxis.which), event.caxis.axis, event.caxis.value);
+            return true;
+        default: return HandleGamepadDeviceEvent(event);
     }
 }
 

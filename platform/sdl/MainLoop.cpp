@@ -51,7 +51,7 @@ void RunPass()
     if (mainLoop.passLimit != noPassLimit && mainLoop.pass >= mainLoop.passLimit - 1) RequestQuit();
 }
 
-}  // namespace
+}   // namespace
 
 int32_t ReadIntegerSetting(const char* name, int32_t fallback, int32_t low, int32_t high)
 {

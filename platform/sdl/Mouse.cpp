@@ -23,29 +23,40 @@ constexpr int mouseParameterCount = 3;
 // The virtual cursor: position in screen pixels, inside [0, width) x [0, height).
 struct CursorState {
     int32_t x, y;
-    int32_t width, height;     // the screen of the current mode
-    int32_t showCount;         // ShowCursor's count; the pointer shows while it is >= 0
+    int32_t width, height;   // the screen of the current mode
+    int32_t showCount;       // ShowCursor's count; the pointer shows while it is >= 0
     int32_t parameters[mouseParameterCount];   // first threshold, second threshold, acceleration
-    int32_t steering;          // 1 from a reading of the cursor until a pass without one
-    int32_t lastReadPass;      // the pass of the last reading
-    int32_t held;              // 1 while the window holds the pointer
-    int32_t focused;           // 0 from a focus loss until the focus is back
-    int64_t restX, restY;      // motion not yet moved, in hundredths of a pixel (sensitivity)
+    int32_t steering;       // 1 from a reading of the cursor until a pass without one
+    int32_t lastReadPass;   // the pass of the last reading
+    int32_t held;           // 1 while the window holds the pointer
+    int32_t focused;        // 0 from a focus loss until the focus is back
+    int64_t restX, restY;   // motion not yet moved, in hundredths of a pixel (sensitivity)
 };
 
 constexpr int32_t noPass = -2;
 constexpr int64_t percent = 100;
 
 // Starts at the centre of a 640 x 480 screen, shown, with a desktop's usual parameters.
-CursorState cursor = {displayWidth / 2, displayHeight / 2, displayWidth, displayHeight, 0, {6, 10, 1},
-                      0, noPass, 0, 1, 0, 0};
+CursorState cursor = {displayWidth / 2,
+                      displayHeight / 2,
+                      displayWidth,
+                      displayHeight,
+                      0,
+                      {6, 10, 1},
+                      0,
+                      noPass,
+                      0,
+                      1,
+                      0,
+                      0};
 
 // The focus as the window's events told it; SDL's own flag covers a return of the focus that
 // came while another part of the platform was handling the events.
 bool WindowHasFocus()
 {
     if (cursor.focused) return true;
-    return videoState.window != nullptr && (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return videoState.window != nullptr &&
+           (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 // Whole pixels of rest, which keeps the fraction (truncated toward zero, so the fraction
@@ -64,7 +75,7 @@ int32_t Clamp(int64_t value, int32_t low, int32_t high)
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
+}   // namespace
 
 void MoveCursor(int32_t dx, int32_t dy)
 {

@@ -30,10 +30,10 @@ struct BetweenPasses {
     int32_t drawCallbackBlends;   // SetDrawBetweenPasses: the game draws blended views
     int32_t on;                   // this run draws between passes
     FrameClock frames;
-    uint64_t passStart;           // the tick the current pass began
-    float blend;                  // FrameBlend: 1 whenever one frame is drawn per pass
-    int32_t frameInPass;          // FrameInPass: the draw callback's calls in this pass so far
-    int32_t presents;             // frames presented in the current pass
+    uint64_t passStart;    // the tick the current pass began
+    float blend;           // FrameBlend: 1 whenever one frame is drawn per pass
+    int32_t frameInPass;   // FrameInPass: the draw callback's calls in this pass so far
+    int32_t presents;      // frames presented in the current pass
 };
 BetweenPasses between = {0, 0, {0, 0}, 0, 1.0f, 0, 0};
 
@@ -51,10 +51,11 @@ void SleepTicks(uint64_t ticks, uint64_t frequency)
 {
     uint64_t seconds = ticks / frequency;
     uint64_t nanoseconds = (ticks % frequency) * nanosecondsPerSecond / frequency;
-    std::this_thread::sleep_for(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds));
+    std::this_thread::sleep_for(std::chrono::seconds(seconds) +
+                                std::chrono::nanoseconds(nanoseconds));
 }
 
-}  // namespace
+}   // namespace
 
 void WaitUntilTick(uint64_t target)
 {
@@ -97,7 +98,8 @@ float BlendAt(uint64_t tick, uint64_t passStart, uint64_t passPeriod)
 {
     if (passPeriod == 0 || tick <= passStart) return 0.0f;
     if (tick - passStart >= passPeriod) return 1.0f;
-    return static_cast<float>(static_cast<double>(tick - passStart) / static_cast<double>(passPeriod));
+    return static_cast<float>(static_cast<double>(tick - passStart) /
+                              static_cast<double>(passPeriod));
 }
 
 void BeginPacing()
@@ -108,11 +110,15 @@ void BeginPacing()
     int32_t refresh = DisplayRefreshRate();
     if (refresh == 0) refresh = requested;
     const char* interpolate = RunSetting("VELMORA_INTERPOLATE");
-    bool wanted = interpolate == nullptr || interpolate[0] == '\0' || SDL_strcmp(interpolate, "0") != 0;
+    bool wanted = interpolate == nullptr || interpolate[0] == '\0' ||
+                  SDL_strcmp(interpolate, "0") != 0;
     uint64_t frequency = SDL_GetPerformanceFrequency();
     paceClock.period = rate > 0 ? frequency / static_cast<uint64_t>(rate) : 0;
     paceClock.deadline = 0;
-    between.on = between.drawCallbackBlends && playerSettings.interpolate && wanted && rate > 0 && refresh > rate ? 1 : 0;
+    between.on = between.drawCallbackBlends && playerSettings.interpolate && wanted && rate > 0 &&
+                         refresh > rate
+                     ? 1
+                     : 0;
     between.frames = FrameClock{between.on ? frequency / static_cast<uint64_t>(refresh) : 0, 0};
     between.blend = 1.0f;
 }
@@ -166,4 +172,3 @@ float FrameBlend() { return between.blend; }
 int32_t FrameInPass() { return between.frameInPass; }
 
 void SetDrawBetweenPasses(int on) { between.drawCallbackBlends = on != 0 ? 1 : 0; }
-

@@ -22,8 +22,8 @@ constexpr uint64_t resyncPeriods = 2;
 
 // Deadlines in ticks of the performance counter.
 struct PaceClock {
-    uint64_t period;           // ticks per pass; 0 means unpaced
-    uint64_t deadline;         // when the current pass should end; 0 before the first pass
+    uint64_t period;     // ticks per pass; 0 means unpaced
+    uint64_t deadline;   // when the current pass should end; 0 before the first pass
 };
 
 // Waits until the performance counter reaches target: sleeps for all of it but the last quarter
@@ -36,8 +36,8 @@ uint64_t NextPaceTarget(PaceClock* clock, uint64_t now);
 
 // Refresh ticks in ticks of the performance counter.
 struct FrameClock {
-    uint64_t period;           // ticks per refresh
-    uint64_t next;             // when the next frame is due; 0 before the first
+    uint64_t period;   // ticks per refresh
+    uint64_t next;     // when the next frame is due; 0 before the first
 };
 
 // The tick to draw the pass's next frame at, or 0 when it would fall at or after passDeadline

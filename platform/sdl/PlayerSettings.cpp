@@ -31,14 +31,14 @@ struct FileSetting {
     const char* name;
     SettingKind kind;
     int32_t PlayerSettings::*field;
-    int32_t low, high;                // settingNumber: the range
-    const char* comment;              // the line above it in a printed file
+    int32_t low, high;     // settingNumber: the range
+    const char* comment;   // the line above it in a printed file
 };
 
 // The key of each action as designed, with the PC scan code the action is known by.
 struct ActionKey {
     const char* name;
-    int32_t designedKey;       // SDL scancode
+    int32_t designedKey;   // SDL scancode
     int32_t pcCode;
     const char* comment;
 };
@@ -78,12 +78,14 @@ constexpr FileSetting fileSettings[] = {
      "yes: pushing the mouse away pitches down, pulling it pitches up"},
     {"interpolate", settingYesNo, &PlayerSettings::interpolate, 0, 1,
      "yes: on a display faster than the game's 30 passes a second, the frames between passes show\n"
-     "# the view moving smoothly; no: each pass is shown until the next (VELMORA_INTERPOLATE=0 also)"},
+     "# the view moving smoothly; no: each pass is shown until the next (VELMORA_INTERPOLATE=0 "
+     "also)"},
 };
 
 constexpr const char* settingsFileHeader =
     "# Velmora settings: copy this file to $XDG_CONFIG_HOME/velmora/velmora.conf (usually\n"
-    "# ~/.config/velmora/velmora.conf) and change what you like. `key = value` lines; `#` starts a\n"
+    "# ~/.config/velmora/velmora.conf) and change what you like. `key = value` lines; `#` starts "
+    "a\n"
     "# comment. The game only reads this file. Every value below is the default: a line left out\n"
     "# keeps it. An unknown key or a bad value is reported with its line when the game starts,\n"
     "# and the line is skipped.\n";
@@ -98,7 +100,7 @@ constexpr const char* keysComment =
 // The state of one file's reading: the settings so far and which actions the file bound.
 struct SettingsReader {
     PlayerSettings* settings;
-    uint32_t actionsBound;     // bit per KeyAction
+    uint32_t actionsBound;   // bit per KeyAction
 };
 
 struct YesNoWord {
@@ -163,7 +165,8 @@ bool ParseNumber(const char* text, int32_t low, int32_t high, int32_t* value)
 bool ParseKey(const char* text, int32_t* value)
 {
     SDL_Scancode key = SDL_GetScancodeFromName(text);
-    if (key == SDL_SCANCODE_UNKNOWN || key == SDL_SCANCODE_F12 || PcScanCode(key) == 0) return false;
+    if (key == SDL_SCANCODE_UNKNOWN || key == SDL_SCANCODE_F12 || PcScanCode(key) == 0)
+        return false;
     *value = key;
     return true;
 }
@@ -185,7 +188,8 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
     if (!ParseKey(value, &key)) return "not a key the game can use";
     PlayerSettings* settings = reader->settings;
     int holder = ActionHoldingKey(*settings, key, action);
-    if (holder >= 0 && (reader->actionsBound & (1u << holder)) != 0) return "key already set for another action";
+    if (holder >= 0 && (reader->actionsBound & (1u << holder)) != 0)
+        return "key already set for another action";
     if (holder >= 0) settings->keys[holder] = noKey;
     settings->keys[action] = key;
     reader->actionsBound |= 1u << action;
@@ -195,9 +199,11 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
 const char* SetValue(const FileSetting& setting, const char* value, PlayerSettings* settings)
 {
     int32_t number = 0;
-    bool valid = setting.kind == settingYesNo ? ParseYesNo(value, &number)
-                                              : ParseNumber(value, setting.low, setting.high, &number);
-    if (!valid) return setting.kind == settingYesNo ? "not yes or no" : "not a whole number in range";
+    bool valid = setting.kind == settingYesNo
+                     ? ParseYesNo(value, &number)
+                     : ParseNumber(value, setting.low, setting.high, &number);
+    if (!valid)
+        return setting.kind == settingYesNo ? "not yes or no" : "not a whole number in range";
     settings->*setting.field = number;
     return nullptr;
 }
@@ -214,7 +220,8 @@ const char* TakeLine(char* line, SettingsReader* reader)
         if (std::strcmp(key, setting.name) == 0) return SetValue(setting, value, reader->settings);
     }
     for (int action = 0; action < keyActionCount; ++action) {
-        if (std::strcmp(key, actionKeys[action].name) == 0) return BindActionKey(action, value, reader);
+        if (std::strcmp(key, actionKeys[action].name) == 0)
+            return BindActionKey(action, value, reader);
     }
     return "unknown setting";
 }
@@ -233,7 +240,8 @@ int ReadLine(const char* text, size_t length, const char* fileName, int lineNumb
         fault = TakeLine(line, reader);
     }
     if (fault == nullptr) return 0;
-    if (report != nullptr) std::fprintf(report, "%s:%d: %s: %s; ignored\n", fileName, lineNumber, shown, fault);
+    if (report != nullptr)
+        std::fprintf(report, "%s:%d: %s: %s; ignored\n", fileName, lineNumber, shown, fault);
     return 1;
 }
 
@@ -243,15 +251,13 @@ const char* HomeFolder()
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return home;
     const struct passwd* user = ::getpwuid(::getuid());
-    return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0' ? user->pw_dir : nullptr;
+    return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0' ? user->pw_dir
+                                                                                 : nullptr;
 }
 
-void PrintComment(std::FILE* out, const char* comment)
-{
-    std::fprintf(out, "\n# %s\n", comment);
-}
+void PrintComment(std::FILE* out, const char* comment) { std::fprintf(out, "\n# %s\n", comment); }
 
-}  // namespace
+}   // namespace
 
 PlayerSettings DefaultPlayerSettings()
 {
@@ -265,7 +271,8 @@ PlayerSettings DefaultPlayerSettings()
     settings.mouseSensitivity = designedMouseSensitivity;
     settings.invertMouseY = 0;
     settings.interpolate = 1;
-    for (int action = 0; action < keyActionCount; ++action) settings.keys[action] = actionKeys[action].designedKey;
+    for (int action = 0; action < keyActionCount; ++action)
+        settings.keys[action] = actionKeys[action].designedKey;
     return settings;
 }
 
@@ -290,7 +297,8 @@ void WriteSettingsFile(std::FILE* out, const PlayerSettings& settings)
     for (const FileSetting& setting : fileSettings) {
         PrintComment(out, setting.comment);
         int32_t value = settings.*setting.field;
-        if (setting.kind == settingYesNo) std::fprintf(out, "%s = %s\n", setting.name, value ? "yes" : "no");
+        if (setting.kind == settingYesNo)
+            std::fprintf(out, "%s = %s\n", setting.name, value ? "yes" : "no");
         else std::fprintf(out, "%s = %d\n", setting.name, value);
     }
     PrintComment(out, keysComment);
@@ -319,7 +327,8 @@ int ReadSettingsFile(const char* path, PlayerSettings* settings, std::FILE* repo
     }
     if (fd >= 0) ::close(fd);
     if (fault != nullptr) {
-        if (report != nullptr) std::fprintf(report, "%s: cannot read the settings: %s\n", path, fault);
+        if (report != nullptr)
+            std::fprintf(report, "%s: cannot read the settings: %s\n", path, fault);
         return 1;
     }
     return ParseSettingsText(text, static_cast<size_t>(size), path, settings, report);
@@ -334,7 +343,9 @@ int SettingsFilePath(char* out, size_t outSize)
         configHome = HomeFolder();
         below = defaultConfigFolder;
     }
-    int length = configHome == nullptr ? -1 : std::snprintf(out, outSize, "%s%s%s", configHome, below, settingsFolder);
+    int length = configHome == nullptr
+                     ? -1
+                     : std::snprintf(out, outSize, "%s%s%s", configHome, below, settingsFolder);
     if (length < 0 || static_cast<size_t>(length) >= outSize) {
         out[0] = '\0';
         return 0;

@@ -31,23 +31,23 @@ enum KeyAction {
     keyActionCount,
 };
 
-constexpr int32_t noKey = 0;                   // an action without a key of its own
+constexpr int32_t noKey = 0;   // an action without a key of its own
 constexpr int32_t maxWindowScale = 8;
-constexpr int32_t maxVolume = 100;             // percent
-constexpr int32_t minMouseSensitivity = 10;    // percent of the designed rate
+constexpr int32_t maxVolume = 100;            // percent
+constexpr int32_t minMouseSensitivity = 10;   // percent of the designed rate
 constexpr int32_t maxMouseSensitivity = 1000;
 constexpr int32_t designedMouseSensitivity = 100;
 
 struct PlayerSettings {
-    int32_t fullScreen;        // 1: the game's screens are full screen; 0: they are a window
-    int32_t windowScale;       // 0: the largest whole factor that fits the desktop; else 1..8
-    int32_t integerScale;      // 1: full screen scales by whole factors only, in a black frame
-    int32_t vsync;             // 1: frames are presented in step with the display's refresh
-    int32_t volume;            // 0..100 percent of the sounds' own loudness
-    int32_t mute;              // 1: silence (sounds still play, unheard)
-    int32_t mouseSensitivity;  // percent of the designed rate, minMouseSensitivity..max
-    int32_t invertMouseY;      // 1: moving the mouse forward pitches down instead of up
-    int32_t interpolate;       // 1: frames between passes show blended views where the display allows
+    int32_t fullScreen;         // 1: the game's screens are full screen; 0: they are a window
+    int32_t windowScale;        // 0: the largest whole factor that fits the desktop; else 1..8
+    int32_t integerScale;       // 1: full screen scales by whole factors only, in a black frame
+    int32_t vsync;              // 1: frames are presented in step with the display's refresh
+    int32_t volume;             // 0..100 percent of the sounds' own loudness
+    int32_t mute;               // 1: silence (sounds still play, unheard)
+    int32_t mouseSensitivity;   // percent of the designed rate, minMouseSensitivity..max
+    int32_t invertMouseY;       // 1: moving the mouse forward pitches down instead of up
+    int32_t interpolate;   // 1: frames between passes show blended views where the display allows
     int32_t keys[keyActionCount];   // the key of each action, by SDL scancode (USB HID usage)
 };
 

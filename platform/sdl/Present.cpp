@@ -33,7 +33,7 @@ bool ValidPaletteRange(int count, int first)
     return first >= 0 && count >= 0 && count <= paletteSize - first;
 }
 
-}  // namespace
+}   // namespace
 
 uint32_t ArgbFromPalette(PaletteEntry entry)
 {
@@ -59,8 +59,8 @@ void ConvertIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t*
     }
 }
 
-void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, int32_t width, int32_t height)
+void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       int32_t width, int32_t height)
 {
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = src + static_cast<intptr_t>(y) * srcRowBytes;

@@ -11,7 +11,7 @@
 constexpr int displayWidth = 640;
 constexpr int displayHeight = 480;
 constexpr int maxBytesPerPixel = 2;
-constexpr int displayPixelBytes = 4;          // ARGB8888 on the hidden page
+constexpr int displayPixelBytes = 4;   // ARGB8888 on the hidden page
 constexpr int argbRedShift = 16;
 constexpr int argbGreenShift = 8;
 
@@ -27,8 +27,8 @@ void ConvertIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t*
                         uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height);
 // Converts width x height RGB565 pixels (native byte order, rows srcRowBytes apart) into
 // ARGB8888 in dst (rows dstRowBytes apart).
-void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, int32_t width, int32_t height);
+void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       int32_t width, int32_t height);
 
 // Converts the back buffer of the current mode into the hidden page (the SDL texture), as the
 // page flip does before it shows the page. Does nothing before the first mode set.

@@ -92,7 +92,7 @@ bool IsProgramFile(const char* path)
     return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 int ReapEndedPrograms()
 {
@@ -113,7 +113,8 @@ int StartProgram(const char* name, int showCommand)
         char* arguments[] = {candidates[i], nullptr};
         pid_t child = 0;
         char** environment = ChildEnvironment();
-        if (posix_spawn(&child, candidates[i], nullptr, DefaultSignals(), arguments, environment) != 0) {
+        if (posix_spawn(&child, candidates[i], nullptr, DefaultSignals(), arguments, environment) !=
+            0) {
             SetLastError(platformErrorProgramStart);
             return 0;
         }

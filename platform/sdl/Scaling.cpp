@@ -21,7 +21,8 @@ void ApplyPictureScaling()
 
 int QueryPictureScaling(PictureScaling* scaling)
 {
-    if (scaling == nullptr || videoState.renderer == nullptr || videoState.page == nullptr) return 0;
+    if (scaling == nullptr || videoState.renderer == nullptr || videoState.page == nullptr)
+        return 0;
     int width = 0, height = 0;
     SDL_RenderGetLogicalSize(videoState.renderer, &width, &height);
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
@@ -30,10 +31,12 @@ int QueryPictureScaling(PictureScaling* scaling)
     scaling->logicalHeight = height;
     scaling->wholeFactors = SDL_RenderGetIntegerScale(videoState.renderer) ? 1 : 0;
     scaling->nearest = mode == SDL_ScaleModeNearest ? 1 : 0;
-    scaling->windowed = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_FULLSCREEN) == 0 ? 1 : 0;
+    scaling->windowed = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_FULLSCREEN) == 0 ? 1
+                                                                                             : 0;
     SDL_GetWindowSize(videoState.window, &width, &height);
     scaling->windowWidth = width;
     scaling->windowHeight = height;
-    scaling->highDpi = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_ALLOW_HIGHDPI) != 0 ? 1 : 0;
+    scaling->highDpi = (SDL_GetWindowFlags(videoState.window) & SDL_WINDOW_ALLOW_HIGHDPI) != 0 ? 1
+                                                                                               : 0;
     return 1;
 }

@@ -32,10 +32,10 @@ constexpr const char* screenshotSubfolder = "Velmora";
 constexpr const char* screenshotPrefix = "velmora-";
 constexpr mode_t folderMode = 0755;
 constexpr mode_t fileMode = 0644;
-constexpr int maxNameSuffix = 999;             // velmora-...-2.png up to -999.png
-constexpr int stampLength = 16;                // "YYYYMMDD-HHMMSS" and its terminator
+constexpr int maxNameSuffix = 999;   // velmora-...-2.png up to -999.png
+constexpr int stampLength = 16;      // "YYYYMMDD-HHMMSS" and its terminator
 constexpr int maxUserDirsLine = 1024;
-constexpr int passwordRecordSize = 4096;       // room for one password database entry
+constexpr int passwordRecordSize = 4096;   // room for one password database entry
 constexpr long finishPollNanoseconds = 1000000;
 constexpr long nanosecondsPerMillisecond = 1000000;
 
@@ -50,7 +50,7 @@ constexpr int screenshotQueueLength = 4;
 
 struct ScreenshotJob {
     ScreenshotFrame frame;
-    char stamp[stampLength];                   // when the key was pressed, local time
+    char stamp[stampLength];   // when the key was pressed, local time
 };
 ScreenshotJob jobs[screenshotQueueLength];
 
@@ -59,11 +59,11 @@ char lastPath[maxScreenshotPathLength];
 
 // The writer thread: started at the first screenshot, then waiting on jobReady for ever.
 struct WriterState {
-    std::atomic<int32_t> pending;              // jobs handed over and not yet done
-    int32_t first;                             // the job the writer works on next (its own)
-    int32_t next;                              // the job the next press fills (the game's)
-    int32_t started;                           // 1 once the thread runs
-    sem_t jobReady;                            // posted once per screenshot
+    std::atomic<int32_t> pending;   // jobs handed over and not yet done
+    int32_t first;                  // the job the writer works on next (its own)
+    int32_t next;                   // the job the next press fills (the game's)
+    int32_t started;                // 1 once the thread runs
+    sem_t jobReady;                 // posted once per screenshot
 };
 WriterState writer;
 
@@ -114,7 +114,8 @@ bool ParsePicturesLine(const char* line, const char* home, char* out, size_t out
     if (*line++ != '"') return false;
     size_t length = 0;
     const size_t homeLength = sizeof homeVariable - 1;
-    if (std::strncmp(line, homeVariable, homeLength) == 0 && (line[homeLength] == '/' || line[homeLength] == '"')) {
+    if (std::strncmp(line, homeVariable, homeLength) == 0 &&
+        (line[homeLength] == '/' || line[homeLength] == '"')) {
         if (!IsAbsolute(home) || !Format(out, outSize, "%s", home)) return false;
         length = std::strlen(out);
         line += homeLength;
@@ -136,8 +137,8 @@ bool PicturesFromUserDirs(const char* home, char* out, size_t outSize)
     char file[maxScreenshotPathLength];
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     bool named = IsAbsolute(configHome) ? Format(file, sizeof file, "%s/user-dirs.dirs", configHome)
-                 : IsAbsolute(home)      ? Format(file, sizeof file, "%s/.config/user-dirs.dirs", home)
-                                         : false;
+                 : IsAbsolute(home) ? Format(file, sizeof file, "%s/.config/user-dirs.dirs", home)
+                                    : false;
     ReadFileResult opened = readFileOk;
     const int descriptor = named ? OpenRegularFile(file, &opened) : -1;   // never waits on a FIFO
     std::FILE* dirs = descriptor >= 0 ? fdopen(descriptor, "r") : nullptr;
@@ -154,7 +155,8 @@ bool PicturesFromUserDirs(const char* home, char* out, size_t outSize)
         bool parse = lineStart;
         lineStart = std::strchr(line, '\n') != nullptr;
         if (parse && ParsePicturesLine(line, home, value, sizeof value)) {
-            found = !(IsAbsolute(home) && SameFolder(value, home)) && Format(out, outSize, "%s", value);
+            found = !(IsAbsolute(home) && SameFolder(value, home)) &&
+                    Format(out, outSize, "%s", value);
         }
     }
     std::fclose(dirs);
@@ -166,8 +168,10 @@ bool PicturesFromUserDirs(const char* home, char* out, size_t outSize)
 std::FILE* CreateScreenshotFile(const char* folder, const char* stamp, char* path, size_t pathSize)
 {
     for (int suffix = 1; suffix <= maxNameSuffix; ++suffix) {
-        bool fits = suffix == 1 ? Format(path, pathSize, "%s/%s%s.png", folder, screenshotPrefix, stamp)
-                                : Format(path, pathSize, "%s/%s%s-%d.png", folder, screenshotPrefix, stamp, suffix);
+        bool fits = suffix == 1
+                        ? Format(path, pathSize, "%s/%s%s.png", folder, screenshotPrefix, stamp)
+                        : Format(path, pathSize, "%s/%s%s-%d.png", folder, screenshotPrefix, stamp,
+                                 suffix);
         if (!fits) return nullptr;
         int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode);
         if (fd >= 0) {
@@ -190,7 +194,8 @@ void WriteJob(const ScreenshotJob& job)
     lastPath[0] = '\0';
     if (!ScreenshotFolder(base, sizeof base) ||
         !Format(folder, sizeof folder, "%s/%s", base, screenshotSubfolder)) {
-        std::fprintf(stderr, "screenshot: not written: no pictures folder, data folder or home folder\n");
+        std::fprintf(stderr,
+                     "screenshot: not written: no pictures folder, data folder or home folder\n");
         return;
     }
     if (mkdir(folder, folderMode) != 0 && errno != EEXIST) {
@@ -199,7 +204,8 @@ void WriteJob(const ScreenshotJob& job)
     }
     std::FILE* file = CreateScreenshotFile(folder, job.stamp, path, sizeof path);
     if (file == nullptr) {
-        std::fprintf(stderr, "screenshot: cannot create a file in %s: %s\n", folder, std::strerror(errno));
+        std::fprintf(stderr, "screenshot: cannot create a file in %s: %s\n", folder,
+                     std::strerror(errno));
         return;
     }
     bool written = WriteScreenshotPng(file, &job.frame) == 1;
@@ -248,7 +254,8 @@ const char* HomeFolder(char* entry, size_t entrySize)
     char records[passwordRecordSize];
     passwd user;
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &user, records, sizeof records, &found) != 0 || found == nullptr) return nullptr;
+    if (getpwuid_r(getuid(), &user, records, sizeof records, &found) != 0 || found == nullptr)
+        return nullptr;
     return IsAbsolute(user.pw_dir) && Format(entry, entrySize, "%s", user.pw_dir) ? entry : nullptr;
 }
 
@@ -256,12 +263,13 @@ void StampNow(char* out, size_t outSize)
 {
     std::time_t now = std::time(nullptr);
     std::tm local;
-    if (localtime_r(&now, &local) == nullptr || std::strftime(out, outSize, "%Y%m%d-%H%M%S", &local) == 0) {
+    if (localtime_r(&now, &local) == nullptr ||
+        std::strftime(out, outSize, "%Y%m%d-%H%M%S", &local) == 0) {
         Format(out, outSize, "%lld", static_cast<long long>(now));
     }
 }
 
-}  // namespace
+}   // namespace
 
 int ScreenshotFolder(char* out, int outSize)
 {
@@ -271,18 +279,21 @@ int ScreenshotFolder(char* out, int outSize)
     const char* home = HomeFolder(homeEntry, sizeof homeEntry);
     char candidate[maxScreenshotPathLength];
     bool found = (PicturesFromUserDirs(home, candidate, sizeof candidate) && IsFolder(candidate)) ||
-                 (home != nullptr && Format(candidate, sizeof candidate, "%s/Pictures", home) && IsFolder(candidate));
+                 (home != nullptr && Format(candidate, sizeof candidate, "%s/Pictures", home) &&
+                  IsFolder(candidate));
     if (!found) {
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         const char* fallback = IsAbsolute(dataHome) && IsFolder(dataHome) ? dataHome : home;
-        found = fallback != nullptr && IsFolder(fallback) && Format(candidate, sizeof candidate, "%s", fallback);
+        found = fallback != nullptr && IsFolder(fallback) &&
+                Format(candidate, sizeof candidate, "%s", fallback);
     }
     if (found && Format(out, size, "%s", candidate)) return 1;
     out[0] = '\0';
     return 0;
 }
 
-int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette, ScreenshotFrame* frame)
+int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette,
+                        ScreenshotFrame* frame)
 {
     if (surface == nullptr || surface->pixels == nullptr || frame == nullptr) return 0;
     if (surface->bitsPerPixel != 8 && surface->bitsPerPixel != 16) return 0;
@@ -311,15 +322,16 @@ int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame)
     if (file == nullptr || frame == nullptr) return 0;
     uint32_t argbRow[displayWidth];
     uint8_t rgbRow[displayWidth * pngRgbBytes];
-    const PngFrame png = {frame->width, frame->height, frame->bitsPerPixel, frame->rowBytes,
-                          frame->pixels, frame->palette};
+    const PngFrame png = {frame->width,    frame->height, frame->bitsPerPixel,
+                          frame->rowBytes, frame->pixels, frame->palette};
     return WriteFramePng(file, png, pngDefaultCompression, argbRow, rgbRow) ? 1 : 0;
 }
 
 int TakeScreenshot()
 {
     if (writer.pending.load(std::memory_order_acquire) >= screenshotQueueLength) {
-        std::fprintf(stderr, "screenshot skipped: %d are still being written\n", screenshotQueueLength);
+        std::fprintf(stderr, "screenshot skipped: %d are still being written\n",
+                     screenshotQueueLength);
         return 0;
     }
     ScreenshotJob& job = jobs[writer.next];

@@ -40,15 +40,16 @@ int ScreenshotFolder(char* out, int outSize);
 struct ScreenshotFrame {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;      // 8 (indices into palette) or 16 (RGB565)
-    int32_t rowBytes;          // width * bytes per pixel: rows are copied without padding
+    int32_t bitsPerPixel;   // 8 (indices into palette) or 16 (RGB565)
+    int32_t rowBytes;       // width * bytes per pixel: rows are copied without padding
     uint8_t pixels[displayWidth * displayHeight * maxBytesPerPixel];
     uint32_t palette[paletteSize];   // ARGB8888, as realised when the frame was taken
 };
 
 // Copies surface (and, for an 8-bit surface, palette: 256 ARGB8888 pixels) into frame.
 // Returns 0 and leaves frame alone when surface has no pixels or does not fit.
-int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette, ScreenshotFrame* frame);
+int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette,
+                        ScreenshotFrame* frame);
 
 // Encodes frame as an 8-bit RGB PNG into file. Returns 1 on success.
 int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame);

@@ -32,23 +32,23 @@
 // The running framework. The game holds a pointer to it as its display handle; everything it
 // stands for lives in the records below.
 struct Display {
-    int32_t started;           // 1 after a successful StartFramework
+    int32_t started;   // 1 after a successful StartFramework
 };
 
 constexpr int maxTitleLength = 128;   // window title, terminator included; longer is cut
 
 // The window, its renderer and the mode last set. One instance, videoState (Video.cpp).
 struct VideoState {
-    SDL_Window* window;        // null until the first mode set and after the main loop ends
-    SDL_Renderer* renderer;    // created with the window; never waits for the retrace
-    SDL_Texture* page;         // the hidden page: displayWidth x displayHeight, ARGB8888
-    int32_t hasMode;           // 1 once a mode was set on the current window
-    int32_t windowed;          // 1 in a window, 0 full screen (desktop resolution)
-    ModeRecord mode;           // the record of the mode last set
-    int32_t pageCount;         // as passed to the last successful mode set
+    SDL_Window* window;       // null until the first mode set and after the main loop ends
+    SDL_Renderer* renderer;   // created with the window; never waits for the retrace
+    SDL_Texture* page;        // the hidden page: displayWidth x displayHeight, ARGB8888
+    int32_t hasMode;          // 1 once a mode was set on the current window
+    int32_t windowed;         // 1 in a window, 0 full screen (desktop resolution)
+    ModeRecord mode;          // the record of the mode last set
+    int32_t pageCount;        // as passed to the last successful mode set
     int32_t systemMemory;
-    int32_t dummyDriver;       // 1 on SDL's dummy video driver: no message boxes, unpaced
-    int32_t createHidden;      // 1: the window is created hidden (CreateWindowHidden)
+    int32_t dummyDriver;    // 1 on SDL's dummy video driver: no message boxes, unpaced
+    int32_t createHidden;   // 1: the window is created hidden (CreateWindowHidden)
     char title[maxTitleLength];
 };
 extern VideoState videoState;
@@ -68,10 +68,10 @@ extern Callbacks callbacks;
 
 // The main loop's progress (MainLoop.cpp).
 struct MainLoopState {
-    int32_t pass;              // the pass running now, counted from 0; stays after the loop
-    int32_t quitRequested;     // 1: the loop ends when the current pass is done
-    int32_t active;            // 0 while the game is suspended: no draw callback
-    int32_t passLimit;         // VELMORA_FRAMES; -1 when unset
+    int32_t pass;            // the pass running now, counted from 0; stays after the loop
+    int32_t quitRequested;   // 1: the loop ends when the current pass is done
+    int32_t active;          // 0 while the game is suspended: no draw callback
+    int32_t passLimit;       // VELMORA_FRAMES; -1 when unset
 };
 extern MainLoopState mainLoop;
 

@@ -37,7 +37,7 @@ void NoteQuitSignal(int signalNumber)
     if (sdl != nullptr) sdl(signalNumber == SIGINT ? SIGINT : SIGTERM);
 }
 
-}  // namespace
+}   // namespace
 
 void InstallQuitSignals()
 {

@@ -32,28 +32,28 @@
 
 namespace {
 
-constexpr int mixBufferFrames = 1024;        // frames per audio callback
-constexpr size_t feedFrames = 1024;          // source frames handed to the converter at a time
+constexpr int mixBufferFrames = 1024;   // frames per audio callback
+constexpr size_t feedFrames = 1024;     // source frames handed to the converter at a time
 constexpr size_t mixFrameBytes = soundMixChannels * sizeof(int16_t);
-constexpr int syncMarginMs = 1000;           // how much longer than the sound a wait may take
-constexpr Uint64 maxSyncWaitMs = 5000;       // the longest a synchronous sound holds the game
+constexpr int syncMarginMs = 1000;       // how much longer than the sound a wait may take
+constexpr Uint64 maxSyncWaitMs = 5000;   // the longest a synchronous sound holds the game
 constexpr int syncPollMs = 5;
-constexpr int beepFrequency = 880;           // Hz
+constexpr int beepFrequency = 880;   // Hz
 constexpr int beepMilliseconds = 150;
-constexpr double beepAmplitude = 6000.0;     // of 32767
-constexpr int beepFadeFrames = 441;          // 10 ms in and out, so the beep does not click
+constexpr double beepAmplitude = 6000.0;   // of 32767
+constexpr int beepFadeFrames = 441;        // 10 ms in and out, so the beep does not click
 constexpr int beepFrames = soundMixRate * beepMilliseconds / 1000;
 constexpr double twoPi = 6.283185307179586;
 
-constexpr int maxSoundNameLength = 64;       // cached names, terminator included
+constexpr int maxSoundNameLength = 64;   // cached names, terminator included
 
 // A loaded sound: its file's bytes and where its samples stand in them.
 struct CachedSound {
     char name[maxSoundNameLength];   // the game's file name; empty in an unused slot
-    uint8_t* file;             // the whole file, std::malloc'd, kept for the run; null for the beep
-    WaveInfo wave;             // samples point into file
-    size_t frameCount;         // length at soundMixRate
-    int32_t isDefault;         // 1: the file was missing or unreadable; the beep plays
+    uint8_t* file;       // the whole file, std::malloc'd, kept for the run; null for the beep
+    WaveInfo wave;       // samples point into file
+    size_t frameCount;   // length at soundMixRate
+    int32_t isDefault;   // 1: the file was missing or unreadable; the beep plays
 };
 constexpr int maxCachedSounds = 16;
 constexpr size_t maxCachedNameLength = maxSoundNameLength - 1;
@@ -73,11 +73,11 @@ const WaveInfo beepWave = {soundMixChannels, 16, soundMixRate,
 // What the audio callback plays. Written by the game's thread and read by the callback, always
 // under SDL_LockAudioDevice.
 struct Mixer {
-    const WaveInfo* wave;      // null: silence
-    size_t frameCount;         // the length at soundMixRate: estimated, exact once played out
-    size_t position;           // frames played of this pass through the sound
-    size_t fed;                // source frames handed to the converter
-    int32_t flushed;           // 1 once the converter was told the sound ends
+    const WaveInfo* wave;   // null: silence
+    size_t frameCount;      // the length at soundMixRate: estimated, exact once played out
+    size_t position;        // frames played of this pass through the sound
+    size_t fed;             // source frames handed to the converter
+    int32_t flushed;        // 1 once the converter was told the sound ends
     int32_t loop;
     int32_t isDefault;
     int32_t loopsCompleted;
@@ -95,7 +95,7 @@ int16_t mixPiece[mixBufferFrames * soundMixChannels];
 // The converter from the playing sound's format to the mixer's. It is made again only when a
 // sound of another format starts, so cues heard again allocate nothing. Under the audio lock.
 SDL_AudioStream* converter = nullptr;
-WaveInfo converterFormat;      // channels, bitsPerSample and sampleRate count
+WaveInfo converterFormat;   // channels, bitsPerSample and sampleRate count
 
 // The device: opened once, at the first PlayWave (tried stays 1 when that failed).
 SDL_AudioDeviceID deviceId = 0;
@@ -120,7 +120,8 @@ bool FeedConverter()
         size_t frames = wave.frameCount - mixer.fed;
         if (frames > feedFrames) frames = feedFrames;
         size_t frameBytes = static_cast<size_t>(wave.channels) * (wave.bitsPerSample / 8);
-        SDL_AudioStreamPut(converter, wave.samples + mixer.fed * frameBytes, static_cast<int>(frames * frameBytes));
+        SDL_AudioStreamPut(converter, wave.samples + mixer.fed * frameBytes,
+                           static_cast<int>(frames * frameBytes));
         mixer.fed += frames;
         return true;
     }
@@ -154,7 +155,8 @@ void MixAudio(void*, Uint8* stream, int length)
     size_t framesWanted = static_cast<size_t>(length) / mixFrameBytes;
     while (framesWanted > 0 && mixer.wave != nullptr) {
         size_t frames = framesWanted < mixBufferFrames ? framesWanted : mixBufferFrames;
-        int bytes = SDL_AudioStreamGet(converter, mixPiece, static_cast<int>(frames * mixFrameBytes));
+        int bytes = SDL_AudioStreamGet(converter, mixPiece,
+                                       static_cast<int>(frames * mixFrameBytes));
         if (bytes < 0) {
             mixer.wave = nullptr;
         } else if (bytes == 0) {
@@ -167,7 +169,8 @@ void MixAudio(void*, Uint8* stream, int length)
             mixer.position += static_cast<size_t>(bytes) / mixFrameBytes;
         }
     }
-    lastBlockPeak = PeakOf(reinterpret_cast<const int16_t*>(stream), static_cast<size_t>(length) / sizeof(int16_t));
+    lastBlockPeak = PeakOf(reinterpret_cast<const int16_t*>(stream),
+                           static_cast<size_t>(length) / sizeof(int16_t));
 }
 
 void SynthesiseBeep()
@@ -175,7 +178,8 @@ void SynthesiseBeep()
     for (int i = 0; i < beepFrames; ++i) {
         double fade = 1.0;
         if (i < beepFadeFrames) fade = static_cast<double>(i) / beepFadeFrames;
-        if (beepFrames - i < beepFadeFrames) fade = static_cast<double>(beepFrames - i) / beepFadeFrames;
+        if (beepFrames - i < beepFadeFrames)
+            fade = static_cast<double>(beepFrames - i) / beepFadeFrames;
         double value = beepAmplitude * fade * std::sin(twoPi * beepFrequency * i / soundMixRate);
         for (int channel = 0; channel < soundMixChannels; ++channel) {
             beepSamples[i * soundMixChannels + channel] = static_cast<int16_t>(value);
@@ -211,7 +215,8 @@ bool OpenSoundDevice()
 
 bool SameFormat(const WaveInfo& a, const WaveInfo& b)
 {
-    return a.channels == b.channels && a.bitsPerSample == b.bitsPerSample && a.sampleRate == b.sampleRate;
+    return a.channels == b.channels && a.bitsPerSample == b.bitsPerSample &&
+           a.sampleRate == b.sampleRate;
 }
 
 // An empty converter from the format of wave to the mixer's. Under the audio lock. Returns
@@ -224,10 +229,11 @@ bool PrepareConverter(const WaveInfo& wave)
     }
     if (converter != nullptr) SDL_FreeAudioStream(converter);
     SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    converter = SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels), wave.sampleRate, AUDIO_S16SYS,
-                                   soundMixChannels, soundMixRate);
+    converter = SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels), wave.sampleRate,
+                                   AUDIO_S16SYS, soundMixChannels, soundMixRate);
     converterFormat = wave;
-    if (converter == nullptr) std::fprintf(stderr, "sound: cannot convert a sound (%s)\n", SDL_GetError());
+    if (converter == nullptr)
+        std::fprintf(stderr, "sound: cannot convert a sound (%s)\n", SDL_GetError());
     return converter != nullptr;
 }
 
@@ -255,7 +261,8 @@ const char* TakeSoundFile(uint8_t* data, size_t size, CachedSound* sound)
     const char* fault = ParseWave(data, size, &wave);
     if (fault != nullptr) return fault;
     size_t frames = ConvertedFrameCount(wave, soundMixRate);
-    if (frames * soundMixChannels * sizeof(int16_t) > maxConvertedWaveBytes) return "sound too long";
+    if (frames * soundMixChannels * sizeof(int16_t) > maxConvertedWaveBytes)
+        return "sound too long";
     sound->file = data;
     sound->wave = wave;
     sound->frameCount = frames;
@@ -275,14 +282,15 @@ void LoadSound(const char* fileName, CachedSound* sound)
     size_t size = 0;
     const char* fault = nullptr;
     switch (ReadGameFile(fileName, maxWaveFileBytes, &data, &size)) {
-    case readFileOk: fault = TakeSoundFile(data, size, sound); break;
-    case readFileTooLarge: fault = "file over 32 MB"; break;
-    case readFileFailed: fault = "cannot read file"; break;
-    case readFileNotRegular: fault = "not a regular file"; break;
-    case readFileDenied: fault = "permission denied"; break;
-    case readFileNotFound: break;
+        case readFileOk: fault = TakeSoundFile(data, size, sound); break;
+        case readFileTooLarge: fault = "file over 32 MB"; break;
+        case readFileFailed: fault = "cannot read file"; break;
+        case readFileNotRegular: fault = "not a regular file"; break;
+        case readFileDenied: fault = "permission denied"; break;
+        case readFileNotFound: break;
     }
-    if (fault != nullptr) std::fprintf(stderr, "%s: %s; playing the default sound\n", fileName, fault);
+    if (fault != nullptr)
+        std::fprintf(stderr, "%s: %s; playing the default sound\n", fileName, fault);
     if (sound->file != data) std::free(data);
 }
 
@@ -292,7 +300,8 @@ const CachedSound* FindSound(const char* fileName)
         if (std::strcmp(soundCache[i].name, fileName) == 0) return &soundCache[i];
     }
     bool fits = std::strlen(fileName) <= maxCachedNameLength;
-    if (fits && overflowSound.name[0] != '\0' && std::strcmp(overflowSound.name, fileName) == 0) return &overflowSound;
+    if (fits && overflowSound.name[0] != '\0' && std::strcmp(overflowSound.name, fileName) == 0)
+        return &overflowSound;
     if (fits && soundCacheCount < maxCachedSounds) {
         LoadSound(fileName, &soundCache[soundCacheCount]);
         return &soundCache[soundCacheCount++];
@@ -329,7 +338,7 @@ void WaitForEnd(size_t frameCount)
     }
 }
 
-}  // namespace
+}   // namespace
 
 int PlayWave(const char* fileName, uint32_t flags)
 {

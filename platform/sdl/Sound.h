@@ -10,14 +10,14 @@
 
 // What the mixer is doing, read under the audio lock.
 struct SoundStatus {
-    int32_t deviceOpen;        // 1 once an audio device is open; 0 when there is none (silence)
-    int32_t playing;           // 1 while a sound plays
-    int32_t looping;           // 1 if the sound playing repeats
-    int32_t isDefault;         // 1 if it is the built-in default sound (the file was missing)
-    int64_t position;          // frames played of the current pass through the sound
-    int64_t frameCount;        // its length in frames at soundMixRate
-    int32_t loopsCompleted;    // how many times a looping sound has wrapped round
-    int32_t lastBlockPeak;     // the largest sample magnitude in the last block the device took
+    int32_t deviceOpen;       // 1 once an audio device is open; 0 when there is none (silence)
+    int32_t playing;          // 1 while a sound plays
+    int32_t looping;          // 1 if the sound playing repeats
+    int32_t isDefault;        // 1 if it is the built-in default sound (the file was missing)
+    int64_t position;         // frames played of the current pass through the sound
+    int64_t frameCount;       // its length in frames at soundMixRate
+    int32_t loopsCompleted;   // how many times a looping sound has wrapped round
+    int32_t lastBlockPeak;    // the largest sample magnitude in the last block the device took
 };
 SoundStatus CurrentSoundStatus();
 
@@ -34,5 +34,5 @@ void SetSoundVolume(int percent);
 // Holds (1) or resumes (0) the device's playback: lets tests stand for a stalled device.
 void PauseSoundDevice(int paused);
 
-constexpr int soundMixRate = 44100;          // frames per second of the mixer
+constexpr int soundMixRate = 44100;   // frames per second of the mixer
 constexpr int soundMixChannels = 2;

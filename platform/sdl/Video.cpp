@@ -46,12 +46,12 @@ alignas(16) uint8_t backBufferMemory[displayWidth * displayHeight * maxBytesPerP
 int32_t DepthBit(int32_t bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 8: return depthBit8;
-    case 15:
-    case 16: return depthBit16;
-    case 24: return depthBit24;
-    case 32: return depthBit32;
-    default: return 0;
+        case 8: return depthBit8;
+        case 15:
+        case 16: return depthBit16;
+        case 24: return depthBit24;
+        case 32: return depthBit32;
+        default: return 0;
     }
 }
 
@@ -69,7 +69,8 @@ const ModeRecord* ListedMode(const ModeRecord* mode)
 int WindowScale()
 {
     if (playerSettings.windowScale > 0) return playerSettings.windowScale;
-    int displayIndex = videoState.window != nullptr ? SDL_GetWindowDisplayIndex(videoState.window) : 0;
+    int displayIndex = videoState.window != nullptr ? SDL_GetWindowDisplayIndex(videoState.window)
+                                                    : 0;
     SDL_Rect usable;
     if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
     int byWidth = usable.w / displayWidth;
@@ -95,9 +96,11 @@ void DestroyWindow()
 // video driver: both present at once.
 SDL_Renderer* CreateRenderer(SDL_Window* window)
 {
-    uint32_t vsync = playerSettings.vsync && !videoState.dummyDriver ? SDL_RENDERER_PRESENTVSYNC : 0;
+    uint32_t vsync = playerSettings.vsync && !videoState.dummyDriver ? SDL_RENDERER_PRESENTVSYNC
+                                                                     : 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer == nullptr && vsync != 0) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr && vsync != 0)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }
@@ -132,7 +135,8 @@ int OpenWindow(int windowed)
 int ChangeWindowed(int windowed)
 {
     if (windowed == videoState.windowed) return platformOk;
-    if (SDL_SetWindowFullscreen(videoState.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SDL_SetWindowFullscreen(videoState.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+        0) {
         return platformErrorModeSet;
     }
     if (windowed) {
@@ -149,7 +153,8 @@ void LayOutBackBuffer(const ModeRecord* mode)
 {
     int32_t rowBytes = mode->width * (mode->bitsPerPixel / 8);
     bool keepPixels = backSurface.pixels == nullptr ||
-                      (backSurface.bitsPerPixel == mode->bitsPerPixel && backSurface.rowBytes == rowBytes);
+                      (backSurface.bitsPerPixel == mode->bitsPerPixel &&
+                       backSurface.rowBytes == rowBytes);
     backSurface.width = mode->width;
     backSurface.height = mode->height;
     backSurface.bitsPerPixel = mode->bitsPerPixel;
@@ -195,11 +200,12 @@ bool HasDisplayOrAskedForNone()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) return false;
-    const bool withoutDisplay = SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    const bool withoutDisplay = SDL_strcasecmp(driver, "offscreen") == 0 ||
+                                SDL_strcasecmp(driver, "dummy") == 0;
     return !withoutDisplay || DriverAskedFor(driver);
 }
 
-}  // namespace
+}   // namespace
 
 // A run without a player: the dummy driver, asked for by name.
 bool IsDummyVideo()
@@ -270,7 +276,8 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
         return 0;
     }
     for (const ModeRecord& listed : modeList) {
-        if (listed.width == width && listed.height == height && listed.bitsPerPixel == bitsPerPixel) {
+        if (listed.width == width && listed.height == height &&
+            listed.bitsPerPixel == bitsPerPixel) {
             *mode = listed;
             return 1;
         }
@@ -306,7 +313,7 @@ int SetModeAsAsked(const ModeRecord* mode, int isWindowed, int pageCount, int sy
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 // A player who chose to play in a window (the settings file, --window) gets a window wherever
 // the game asks for full screen. systemMemory is accepted either way: the back buffer is always

@@ -15,7 +15,7 @@ const unsigned char windowIconPng[] = {
 #include "WindowIconPng.inc"
 };
 
-constexpr int maxIconSize = 64;    // pixels a side: the built-in icon's size
+constexpr int maxIconSize = 64;   // pixels a side: the built-in icon's size
 
 // The decoded icon, RGBA; filled at the first window, kept for the run.
 uint32_t iconPixels[maxIconSize * maxIconSize];
@@ -36,7 +36,7 @@ int DecodeIcon()
     return static_cast<int>(image.width);
 }
 
-}  // namespace
+}   // namespace
 
 int WindowIconSize()
 {

@@ -20,10 +20,10 @@ namespace {
 enum PadAction { plugIn, press, release, tilt };
 
 struct PadStep {
-    int32_t pass;              // the pass whose event poll sees the step
+    int32_t pass;   // the pass whose event poll sees the step
     PadAction action;
-    int control;               // button or axis
-    int32_t value;             // tilt: the raw axis value
+    int control;     // button or axis
+    int32_t value;   // tilt: the raw axis value
 };
 
 constexpr int32_t fullTilt = 30000;
@@ -72,8 +72,8 @@ SDL_Joystick* pad = nullptr;
 
 void PlugIn()
 {
-    int deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    int deviceIndex = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     pad = deviceIndex >= 0 ? SDL_JoystickOpen(deviceIndex) : nullptr;
     if (pad == nullptr) return;
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, triggerAtRest);
@@ -97,7 +97,7 @@ struct PassRecord {
     int32_t menuIndex;
     int32_t chosenVehicle;
     PlayerState player;
-    int heightKey;             // IsKeyDown(scanD)
+    int heightKey;   // IsKeyDown(scanD)
 };
 std::vector<PassRecord> records;
 
@@ -119,7 +119,8 @@ TEST(PadGame, MenusAndRaceWithAPadAlone)
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     setenv("VELMORA_FRAMES", std::to_string(passCount).c_str(), 1);
     setenv("VELMORA_SEED", "1", 1);
-    for (const char* name : {"VELMORA_TRACE", "VELMORA_INPUT", "VELMORA_AUTOPILOT", "VELMORA_CAPTURE"}) {
+    for (const char* name :
+         {"VELMORA_TRACE", "VELMORA_INPUT", "VELMORA_AUTOPILOT", "VELMORA_CAPTURE"}) {
         unsetenv(name);
     }
     records.reserve(passCount);
@@ -136,12 +137,15 @@ TEST(PadGame, MenusAndRaceWithAPadAlone)
         ScreenState screen;
         int32_t menuIndex;
     };
-    const ScreenCheck screens[] = {
-        {2, screenStartup, 0},        {3, screenMainMenu, 0},      {6, screenMainMenu, 1},
-        {9, screenMainMenu, 0},       {12, screenMainMenu, 0},     // one push, one step, however it wavers
-        {14, screenVehicleSelect, 0}, {17, screenVehicleSelect, 1}, {20, screenVehicleSelect, 2},
-        {23, screenRace, 0},          {52, screenRace, 0},          {53, screenMainMenu, 0},
-    };
+    const ScreenCheck screens[] =
+        {
+            {2, screenStartup, 0},        {3, screenMainMenu, 0},
+            {6, screenMainMenu, 1},       {9, screenMainMenu, 0},
+            {12, screenMainMenu, 0},   // one push, one step, however it wavers
+            {14, screenVehicleSelect, 0}, {17, screenVehicleSelect, 1},
+            {20, screenVehicleSelect, 2}, {23, screenRace, 0},
+            {52, screenRace, 0},          {53, screenMainMenu, 0},
+        };
     for (const ScreenCheck& c : screens) {
         EXPECT_EQ(records[c.pass].screen, c.screen) << "pass " << c.pass;
         EXPECT_EQ(records[c.pass].menuIndex, c.menuIndex) << "pass " << c.pass;
@@ -158,4 +162,4 @@ TEST(PadGame, MenusAndRaceWithAPadAlone)
     EXPECT_EQ(records[51].heightKey, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -44,7 +44,8 @@ TEST_F(SdlActivation, WindowReportsFocusAndMinimisingSuspends)
     HandleFocusChange(0);
     HandleFocusChange(1);
     HandleMinimised();
-    const std::vector<std::string> expected = {"activate 0", "activate 1", "suspend 1", "suspend 2"};
+    const std::vector<std::string> expected = {"activate 0", "activate 1", "suspend 1",
+                                               "suspend 2"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -69,4 +70,4 @@ TEST_F(SdlActivation, FullScreenSuspendsUnlessIgnored)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -123,7 +123,7 @@ TEST_F(SdlCapture, EveryKthPassThroughTheRealisedPalette)
     };
     const Case cases[] = {
         {"000000", {90, 90, 90}},
-        {"000002", {90, 90, 90}},    // set in the back buffer, not yet realised
+        {"000002", {90, 90, 90}},   // set in the back buffer, not yet realised
         {"000004", {10, 200, 30}},
     };
     for (const Case& c : cases) {
@@ -184,4 +184,4 @@ TEST_F(SdlCapture, UnwritableDirectoryDoesNotStopTheRun)
     EXPECT_EQ(LastErrorCode(), platformErrorCapture);
 }
 
-}  // namespace
+}   // namespace

@@ -33,8 +33,8 @@ TEST_F(SdlDisplay, FindsListedModesOnly)
         int found;
     };
     const Case cases[] = {
-        {640, 480, 8, 1}, {640, 480, 16, 1}, {640, 480, 15, 0}, {640, 480, 24, 0},
-        {640, 480, 32, 0}, {800, 600, 16, 0}, {320, 200, 8, 0}, {0, 0, 0, 0},
+        {640, 480, 8, 1},  {640, 480, 16, 1}, {640, 480, 15, 0}, {640, 480, 24, 0},
+        {640, 480, 32, 0}, {800, 600, 16, 0}, {320, 200, 8, 0},  {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ModeRecord mode;
@@ -175,7 +175,8 @@ TEST_F(SdlDisplay, VirtualCursor)
     struct Case {
         int32_t setX, setY, x, y;
     };
-    const Case cases[] = {{320, 240, 320, 240}, {0, 0, 0, 0}, {-5, 9999, 0, 479}, {700, -1, 639, 0}};
+    const Case cases[] = {
+        {320, 240, 320, 240}, {0, 0, 0, 0}, {-5, 9999, 0, 479}, {700, -1, 639, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(SetCursorPosition(c.setX, c.setY), 1);
         EXPECT_EQ(GetCursorPosition(&x, &y), 1);
@@ -211,4 +212,4 @@ TEST_F(SdlDisplay, ShowCursorCounts)
     EXPECT_EQ(ShowCursor(1), start);
 }
 
-}  // namespace
+}   // namespace

@@ -35,13 +35,14 @@ int32_t currentPass = 0;
 
 void LogKey(const Event* event)
 {
-    keyEvents.push_back({currentPass, static_cast<int>(event->message >> scanCodeShift & scanCodeMask),
+    keyEvents.push_back({currentPass,
+                         static_cast<int>(event->message >> scanCodeShift & scanCodeMask),
                          static_cast<int>(event->message & 0xFF)});
 }
 
 // Scan codes of the game's keys: the mapping must never touch any other key.
 const int gameKeys[] = {scanEsc, scanEnter, scanUp, scanDown, scanLeft, scanRight,
-                        scanA, scanZ, scanN, scanM, scanD, scanC};
+                        scanA,   scanZ,     scanN,  scanM,    scanD,    scanC};
 
 std::string KeysDown()
 {
@@ -74,7 +75,7 @@ TEST_F(SdlGamepadMapping, ButtonsGiveTheKeyboardsKeys)
 {
     struct Case {
         int button;
-        int scanCode;          // 0: the button gives no key
+        int scanCode;   // 0: the button gives no key
         int charCode;
     };
     const Case cases[] = {
@@ -118,15 +119,15 @@ TEST_F(SdlGamepadMapping, AxesPressPastHalfAndReleaseInsideTheDeadZone)
 {
     struct Case {
         int axis;
-        int sign;              // the direction: -1 or 1
+        int sign;   // the direction: -1 or 1
         int scanCode;
     };
     const Case cases[] = {
-        {SDL_CONTROLLER_AXIS_LEFTX, -1, scanLeft},    {SDL_CONTROLLER_AXIS_LEFTX, 1, scanRight},
-        {SDL_CONTROLLER_AXIS_LEFTY, -1, scanUp},      {SDL_CONTROLLER_AXIS_LEFTY, 1, scanDown},
-        {SDL_CONTROLLER_AXIS_RIGHTX, -1, scanN},      {SDL_CONTROLLER_AXIS_RIGHTX, 1, scanM},
-        {SDL_CONTROLLER_AXIS_RIGHTY, -1, scanA},      {SDL_CONTROLLER_AXIS_RIGHTY, 1, scanZ},
-        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, scanC},  {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, scanD},
+        {SDL_CONTROLLER_AXIS_LEFTX, -1, scanLeft},   {SDL_CONTROLLER_AXIS_LEFTX, 1, scanRight},
+        {SDL_CONTROLLER_AXIS_LEFTY, -1, scanUp},     {SDL_CONTROLLER_AXIS_LEFTY, 1, scanDown},
+        {SDL_CONTROLLER_AXIS_RIGHTX, -1, scanN},     {SDL_CONTROLLER_AXIS_RIGHTX, 1, scanM},
+        {SDL_CONTROLLER_AXIS_RIGHTY, -1, scanA},     {SDL_CONTROLLER_AXIS_RIGHTY, 1, scanZ},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, scanC}, {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, scanD},
     };
     // Distances from the centre, in order, and whether the key is down after each.
     struct Step {
@@ -135,9 +136,9 @@ TEST_F(SdlGamepadMapping, AxesPressPastHalfAndReleaseInsideTheDeadZone)
     };
     const Step steps[] = {
         {7000, false}, {15999, false}, {16001, true},   // first push
-        {9000, true}, {20000, true}, {8001, true},       // wavering: no second key-down
-        {7999, false},                                   // back in the dead zone
-        {32767, true}, {0, false},                       // second push, full way
+        {9000, true},  {20000, true},  {8001, true},    // wavering: no second key-down
+        {7999, false},                                  // back in the dead zone
+        {32767, true}, {0, false},                      // second push, full way
     };
     for (const Case& c : cases) {
         keyEvents.clear();
@@ -224,10 +225,10 @@ TEST_F(SdlGamepadMapping, SwitchingAwayLetsGoOfEverything)
 enum PadAction { plugIn, unplug, press, release, tilt };
 
 struct PadStep {
-    int32_t pass;              // the pass whose event poll sees the step
+    int32_t pass;   // the pass whose event poll sees the step
     PadAction action;
-    int control;               // button or axis
-    int32_t value;             // tilt: the raw axis value
+    int control;     // button or axis
+    int32_t value;   // tilt: the raw axis value
 };
 
 // The virtual pad: a game controller with every button and axis in SDL's order, so that its
@@ -243,13 +244,14 @@ constexpr int32_t triggerAtRest = -32768;
 
 void PlugIn()
 {
-    virtualPad.deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    virtualPad.deviceIndex = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(virtualPad.deviceIndex, 0) << SDL_GetError();
     virtualPad.joystick = SDL_JoystickOpen(virtualPad.deviceIndex);
     ASSERT_NE(virtualPad.joystick, nullptr) << SDL_GetError();
     SDL_JoystickSetVirtualAxis(virtualPad.joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, triggerAtRest);
-    SDL_JoystickSetVirtualAxis(virtualPad.joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, triggerAtRest);
+    SDL_JoystickSetVirtualAxis(virtualPad.joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                               triggerAtRest);
 }
 
 void Unplug()
@@ -266,11 +268,11 @@ int padStepCount = 0;
 void ApplyStep(const PadStep& step)
 {
     switch (step.action) {
-    case plugIn: PlugIn(); break;
-    case unplug: Unplug(); break;
-    case press: SDL_JoystickSetVirtualButton(virtualPad.joystick, step.control, 1); break;
-    case release: SDL_JoystickSetVirtualButton(virtualPad.joystick, step.control, 0); break;
-    case tilt: SDL_JoystickSetVirtualAxis(virtualPad.joystick, step.control, step.value); break;
+        case plugIn: PlugIn(); break;
+        case unplug: Unplug(); break;
+        case press: SDL_JoystickSetVirtualButton(virtualPad.joystick, step.control, 1); break;
+        case release: SDL_JoystickSetVirtualButton(virtualPad.joystick, step.control, 0); break;
+        case tilt: SDL_JoystickSetVirtualAxis(virtualPad.joystick, step.control, step.value); break;
     }
 }
 
@@ -339,18 +341,18 @@ TEST_F(SdlVirtualPad, PlayedAndHotPlugged)
     Run(steps, sizeof steps / sizeof steps[0], 19);
 
     const std::vector<KeyEvent> expected = {
-        {3, scanEnter, '\r'}, {5, scanDown, 0}, {9, scanA, 'a'}, {10, scanM, 'm'}, {11, scanD, 'd'},
-        {17, scanEsc, 27},
+        {3, scanEnter, '\r'}, {5, scanDown, 0}, {9, scanA, 'a'},
+        {10, scanM, 'm'},     {11, scanD, 'd'}, {17, scanEsc, 27},
     };
     EXPECT_EQ(keyEvents, expected);
     // The keys down after each pass, in the order of gameKeys.
     const std::string none = "", enter = "28 ", down = "80 ", pitch = "30 ", roll = "30 50 ";
     const std::string flying = "30 50 32 ", esc = "1 ";
     const std::vector<std::string> keys = {
-        none, none, none, enter, none, down, down, down, none, pitch,
-        roll, flying, flying, none, none, none, none, esc, esc,
+        none, none,   none,   enter, none, down, down, down, none, pitch,
+        roll, flying, flying, none,  none, none, none, esc,  esc,
     };
     EXPECT_EQ(keysByPass, keys);
 }
 
-}  // namespace
+}   // namespace

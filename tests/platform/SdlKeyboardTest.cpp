@@ -15,26 +15,54 @@
 namespace {
 
 struct ScanCase {
-    int usb;                   // USB HID keyboard usage = SDL scancode
-    int pc;                    // PC set 1 scan code
+    int usb;   // USB HID keyboard usage = SDL scancode
+    int pc;    // PC set 1 scan code
     const char* key;
 };
 
 const ScanCase scanCases[] = {
-    {0x04, 30, "A"},          {0x1D, 44, "Z"},          {0x11, 49, "N"},
-    {0x10, 50, "M"},          {0x07, 32, "D"},          {0x06, 46, "C"},
-    {0x29, 1, "Esc"},         {0x28, 28, "Enter"},      {0x58, 28, "keypad Enter"},
-    {0x52, 72, "Up"},         {0x51, 80, "Down"},       {0x50, 75, "Left"},
-    {0x4F, 77, "Right"},      {0x60, 72, "keypad 8"},   {0x5A, 80, "keypad 2"},
-    {0x1E, 2, "1"},           {0x27, 11, "0"},          {0x2C, 57, "Space"},
-    {0x2A, 14, "Backspace"},  {0x2B, 15, "Tab"},        {0x35, 41, "`"},
-    {0x3A, 59, "F1"},         {0x43, 68, "F10"},        {0x44, 87, "F11"},
-    {0x45, 88, "F12"},        {0xE0, 29, "left Ctrl"},  {0xE4, 29, "right Ctrl"},
-    {0xE1, 42, "left Shift"}, {0xE5, 54, "right Shift"}, {0xE2, 56, "left Alt"},
-    {0xE6, 56, "right Alt"},  {0x4A, 71, "Home"},       {0x4C, 83, "Delete"},
-    {0x54, 53, "keypad /"},   {0x55, 55, "keypad *"},   {0x64, 86, "102nd key"},
-    {0x32, 43, "ISO #"},      {0x31, 43, "\\"},         {0xE3, 91, "left Windows"},
-    {0x00, 0, "none"},        {0x7F, 0, "Mute"},        {-1, 0, "negative"},
+    {0x04, 30, "A"},
+    {0x1D, 44, "Z"},
+    {0x11, 49, "N"},
+    {0x10, 50, "M"},
+    {0x07, 32, "D"},
+    {0x06, 46, "C"},
+    {0x29, 1, "Esc"},
+    {0x28, 28, "Enter"},
+    {0x58, 28, "keypad Enter"},
+    {0x52, 72, "Up"},
+    {0x51, 80, "Down"},
+    {0x50, 75, "Left"},
+    {0x4F, 77, "Right"},
+    {0x60, 72, "keypad 8"},
+    {0x5A, 80, "keypad 2"},
+    {0x1E, 2, "1"},
+    {0x27, 11, "0"},
+    {0x2C, 57, "Space"},
+    {0x2A, 14, "Backspace"},
+    {0x2B, 15, "Tab"},
+    {0x35, 41, "`"},
+    {0x3A, 59, "F1"},
+    {0x43, 68, "F10"},
+    {0x44, 87, "F11"},
+    {0x45, 88, "F12"},
+    {0xE0, 29, "left Ctrl"},
+    {0xE4, 29, "right Ctrl"},
+    {0xE1, 42, "left Shift"},
+    {0xE5, 54, "right Shift"},
+    {0xE2, 56, "left Alt"},
+    {0xE6, 56, "right Alt"},
+    {0x4A, 71, "Home"},
+    {0x4C, 83, "Delete"},
+    {0x54, 53, "keypad /"},
+    {0x55, 55, "keypad *"},
+    {0x64, 86, "102nd key"},
+    {0x32, 43, "ISO #"},
+    {0x31, 43, "\\"},
+    {0xE3, 91, "left Windows"},
+    {0x00, 0, "none"},
+    {0x7F, 0, "Mute"},
+    {-1, 0, "negative"},
     {600, 0, "past the table"},
 };
 
@@ -105,7 +133,7 @@ TEST_F(SdlKeyEvents, TableByPcCode)
     EXPECT_EQ(IsKeyDown(scanDown), 0);
     EXPECT_EQ(IsKeyDown(-1), 0);
     EXPECT_EQ(IsKeyDown(scanCodeCount), 0);
-    HandlePcKey(300, 0, 1, 0);        // out of range: ignored
+    HandlePcKey(300, 0, 1, 0);   // out of range: ignored
     EXPECT_EQ(keyMessages.size(), 1u);
 }
 
@@ -120,15 +148,15 @@ struct Hold {
 void Press(const Hold& hold, int down)
 {
     switch (hold.holder) {
-    case keyboardKey: HandleSdlKey(hold.control, 0, down, 0, 0); break;
-    case padButton: HandlePadButton(0, hold.control, down); break;
-    case scriptKey: HandlePcKey(hold.control, 0, down, 0); break;
+        case keyboardKey: HandleSdlKey(hold.control, 0, down, 0, 0); break;
+        case padButton: HandlePadButton(0, hold.control, down); break;
+        case scriptKey: HandlePcKey(hold.control, 0, down, 0); break;
     }
 }
 
 struct SharedCodeCase {
     const char* name;
-    Hold first, second;        // both give code
+    Hold first, second;   // both give code
     int code;
 };
 
@@ -138,10 +166,22 @@ TEST_F(SdlKeyEvents, ACodeIsUpOnlyWhenNothingHoldsIt)
 {
     const SharedCodeCase cases[] = {
         {"arrow, keypad", {keyboardKey, SDL_SCANCODE_UP}, {keyboardKey, SDL_SCANCODE_KP_8}, scanUp},
-        {"keypad, arrow", {keyboardKey, SDL_SCANCODE_KP_4}, {keyboardKey, SDL_SCANCODE_LEFT}, scanLeft},
-        {"two Enters", {keyboardKey, SDL_SCANCODE_RETURN}, {keyboardKey, SDL_SCANCODE_KP_ENTER}, scanEnter},
-        {"keyboard, pad", {keyboardKey, SDL_SCANCODE_DOWN}, {padButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN}, scanDown},
-        {"pad, keyboard", {padButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {keyboardKey, SDL_SCANCODE_KP_6}, scanRight},
+        {"keypad, arrow",
+         {keyboardKey, SDL_SCANCODE_KP_4},
+         {keyboardKey, SDL_SCANCODE_LEFT},
+         scanLeft},
+        {"two Enters",
+         {keyboardKey, SDL_SCANCODE_RETURN},
+         {keyboardKey, SDL_SCANCODE_KP_ENTER},
+         scanEnter},
+        {"keyboard, pad",
+         {keyboardKey, SDL_SCANCODE_DOWN},
+         {padButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+         scanDown},
+        {"pad, keyboard",
+         {padButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+         {keyboardKey, SDL_SCANCODE_KP_6},
+         scanRight},
         {"script, keyboard", {scriptKey, scanUp}, {keyboardKey, SDL_SCANCODE_UP}, scanUp},
     };
     for (const SharedCodeCase& c : cases) {
@@ -152,7 +192,8 @@ TEST_F(SdlKeyEvents, ACodeIsUpOnlyWhenNothingHoldsIt)
             Press(c.first, 1);
             Press(c.second, 1);
             Press(firstLetGoFirst ? c.first : c.second, 0);
-            EXPECT_EQ(IsKeyDown(c.code), 1) << c.name << (firstLetGoFirst ? ", first let go" : ", second let go");
+            EXPECT_EQ(IsKeyDown(c.code), 1)
+                << c.name << (firstLetGoFirst ? ", first let go" : ", second let go");
             Press(firstLetGoFirst ? c.second : c.first, 0);
             EXPECT_EQ(IsKeyDown(c.code), 0) << c.name;
             EXPECT_EQ(keyMessages.size(), 2u) << c.name;
@@ -180,4 +221,4 @@ TEST_F(SdlKeyEvents, AltEnterWithoutNotificationIsEnter)
     EXPECT_EQ(keyMessages[0] >> scanCodeShift & scanCodeMask, uint32_t{scanEnter});
 }
 
-}  // namespace
+}   // namespace

@@ -35,8 +35,8 @@ void LogInputState()
 {
     int32_t x = 0, y = 0;
     GetCursorPosition(&x, &y);
-    calls.push_back("up " + std::to_string(IsKeyDown(scanUp)) + " cursor " + std::to_string(x) + "," +
-                    std::to_string(y));
+    calls.push_back("up " + std::to_string(IsKeyDown(scanUp)) + " cursor " + std::to_string(x) +
+                    "," + std::to_string(y));
 }
 
 class SdlMainLoop : public ::testing::Test {
@@ -58,7 +58,8 @@ protected:
 
     static void Script(const char* text)
     {
-        ASSERT_GE(LoadScriptFromMemory(text, static_cast<int>(std::strlen(text)), "test script"), 1);
+        ASSERT_GE(LoadScriptFromMemory(text, static_cast<int>(std::strlen(text)), "test script"),
+                  1);
     }
 };
 
@@ -71,8 +72,7 @@ TEST_F(SdlMainLoop, QuitEndsTheLoopAfterTheCurrentPass)
     quitOnScanCode = scanEsc;
     RunMainLoop(TestDisplay());
     const std::vector<std::string> expected = {
-        "logic", "draw", "end 0",
-        "key 1", "key 28", "logic", "draw", "end 1",
+        "logic", "draw", "end 0", "key 1", "key 28", "logic", "draw", "end 1",
     };
     EXPECT_EQ(calls, expected);
 }
@@ -111,10 +111,8 @@ TEST_F(SdlMainLoop, ScriptedEventsArriveInTheirPass)
     setenv("VELMORA_FRAMES", "4", 1);
     RunMainLoop(TestDisplay());
     const std::vector<std::string> expected = {
-        "up 0 cursor 320,240",
-        "key 72", "up 1 cursor 325,237",
-        "activate 0", "up 0 cursor 0,237",
-        "activate 1", "up 0 cursor 0,237",
+        "up 0 cursor 320,240", "key 72",     "up 1 cursor 325,237", "activate 0",
+        "up 0 cursor 0,237",   "activate 1", "up 0 cursor 0,237",
     };
     EXPECT_EQ(calls, expected);
 }
@@ -149,4 +147,4 @@ TEST_F(SdlMainLoop, EndClosesTheWindow)
     EXPECT_NE(CurrentSurface(TestDisplay()), nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -21,7 +21,7 @@ struct PassPlan {
     const char* name;
     const char* reads;
     const char* focus;
-    const char* held;          // expected PointerHeld at the end of each pass
+    const char* held;   // expected PointerHeld at the end of each pass
 };
 
 void PrintTo(const PassPlan& c, std::ostream* os) { *os << c.name; }
@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(SetTestMode(8, 1));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         HandlePointerFocus(1);
-        ShowCursor(0);             // the game hides the cursor for the run
+        ShowCursor(0);   // the game hides the cursor for the run
     }
     void TearDown() override
     {
@@ -96,6 +96,8 @@ TEST_P(SdlPointer, HeldOnlyWhileSteering)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, SdlPointer, testing::ValuesIn(plans),
-                         [](const testing::TestParamInfo<PassPlan>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PassPlan>& info) {
+                             return info.param.name;
+                         });
 
-}  // namespace
+}   // namespace

@@ -87,7 +87,8 @@ protected:
         mainLoop.quitRequested = 0;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         previous = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() / ("velmora-handover-" + std::to_string(getpid()));
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-handover-" + std::to_string(getpid()));
         std::filesystem::create_directories(directory);
         std::filesystem::current_path(directory);
         calls.clear();
@@ -96,8 +97,7 @@ protected:
     void TearDown() override
     {
         std::fclose(std::fopen("stop", "w"));
-        while (waitpid(-1, nullptr, 0) > 0) {
-        }
+        while (waitpid(-1, nullptr, 0) > 0) {}
         ReapEndedPrograms();
         mainLoop.quitRequested = 0;
         std::filesystem::current_path(previous);
@@ -128,9 +128,11 @@ TEST_F(MovieHandover, AFocusGainCountsOnlyAfterALoss)
     };
     const Case cases[] = {
         {"the gain of the game's new window, before the program's exists",
-         {SDL_WINDOWEVENT_FOCUS_GAINED}, {}},
+         {SDL_WINDOWEVENT_FOCUS_GAINED},
+         {}},
         {"the program takes the focus and gives it back",
-         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {"activate 0", "activate 1"}},
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {"activate 0", "activate 1"}},
         {"a stray gain first, then the program's turn",
          {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
          {"activate 0", "activate 1"}},
@@ -213,4 +215,4 @@ TEST_F(MovieHandover, AWindowCreatedHiddenShowsWhenAsked)
     CreateWindowHidden(0);
 }
 
-}  // namespace
+}   // namespace

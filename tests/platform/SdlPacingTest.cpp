@@ -9,9 +9,9 @@ namespace {
 TEST(SdlPacing, DeadlinesKeepTheirCadence)
 {
     struct Step {
-        uint64_t now;          // when the pass ends
-        uint64_t target;       // when the next may start
-        uint64_t deadline;     // the deadline afterwards
+        uint64_t now;        // when the pass ends
+        uint64_t target;     // when the next may start
+        uint64_t deadline;   // the deadline afterwards
         const char* what;
     };
     const Step steps[] = {
@@ -58,7 +58,7 @@ TEST(SdlPacing, FramesFallOnRefreshTicksWithinThePass)
     struct Step {
         uint64_t now;
         uint64_t deadline;
-        uint64_t tick;         // 0: no more frames in this pass
+        uint64_t tick;   // 0: no more frames in this pass
         const char* what;
     };
     const Step steps[] = {
@@ -73,7 +73,8 @@ TEST(SdlPacing, FramesFallOnRefreshTicksWithinThePass)
         {1560, 1600, 0, "the pass is over"},
     };
     FrameClock clock = {100, 0};
-    for (const Step& step : steps) EXPECT_EQ(NextFrameTick(&clock, step.now, step.deadline), step.tick) << step.what;
+    for (const Step& step : steps)
+        EXPECT_EQ(NextFrameTick(&clock, step.now, step.deadline), step.tick) << step.what;
 }
 
 // With a refresh that does not divide the pass (144 Hz against 30 passes a second: 4.8 frames a
@@ -87,7 +88,8 @@ TEST(SdlPacing, UnevenRefreshKeepsItsRateOverManyPasses)
     for (int i = 0; i < passes; ++i) {
         uint64_t start = 10000 + pass * static_cast<uint64_t>(i);
         int frames = 0;
-        for (uint64_t now = start; (now = NextFrameTick(&clock, now, start + pass)) != 0; ++now) ++frames;
+        for (uint64_t now = start; (now = NextFrameTick(&clock, now, start + pass)) != 0; ++now)
+            ++frames;
         EXPECT_TRUE(frames == 4 || frames == 5) << "pass " << i << ": " << frames;
         total += frames;
     }
@@ -103,9 +105,11 @@ TEST(SdlPacing, BlendIsTheShareOfThePassGone)
     };
     const Case cases[] = {
         {1000, 300, 0.0f}, {1150, 300, 0.5f}, {1299, 300, 299.0f / 300.0f},
-        {1300, 300, 1.0f}, {1900, 300, 1.0f}, {900, 300, 0.0f}, {1150, 0, 0.0f},
+        {1300, 300, 1.0f}, {1900, 300, 1.0f}, {900, 300, 0.0f},
+        {1150, 0, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(BlendAt(c.tick, 1000, c.period), c.blend) << c.tick << " " << c.period;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(BlendAt(c.tick, 1000, c.period), c.blend) << c.tick << " " << c.period;
 }
 
-}  // namespace
+}   // namespace

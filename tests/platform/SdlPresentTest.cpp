@@ -16,9 +16,8 @@ TEST(SdlPresent, Rgb565Widening)
         uint32_t argb;
     };
     const Case cases[] = {
-        {0x0000, 0xFF000000u}, {0xFFFF, 0xFFFFFFFFu}, {0xF800, 0xFFFF0000u},
-        {0x07E0, 0xFF00FF00u}, {0x001F, 0xFF0000FFu}, {0x8410, 0xFF848284u},
-        {0x0821, 0xFF080408u},
+        {0x0000, 0xFF000000u}, {0xFFFF, 0xFFFFFFFFu}, {0xF800, 0xFFFF0000u}, {0x07E0, 0xFF00FF00u},
+        {0x001F, 0xFF0000FFu}, {0x8410, 0xFF848284u}, {0x0821, 0xFF080408u},
     };
     for (const Case& c : cases) EXPECT_EQ(ArgbFromRgb565(c.rgb565), c.argb) << std::hex << c.rgb565;
 }
@@ -36,15 +35,18 @@ constexpr int height = 2;
 constexpr int pageRowPixels = 5;
 constexpr uint32_t untouched = 0xDEADBEEFu;
 
-std::vector<uint32_t> FreshPage() { return std::vector<uint32_t>(pageRowPixels * height, untouched); }
+std::vector<uint32_t> FreshPage()
+{
+    return std::vector<uint32_t>(pageRowPixels * height, untouched);
+}
 
 TEST(SdlPresent, IndexedRowsThroughThePalette)
 {
     uint32_t palette[paletteSize];
     for (int i = 0; i < paletteSize; ++i) palette[i] = 0xFF000000u | (i * 0x010101u);
     palette[255] = 0xFF123456u;
-    const uint8_t pixels[] = {0, 1, 255, 99, 99,   // padding 99
-                              7, 128, 0, 99, 99};
+    const uint8_t pixels[] = {0, 1,   255, 99, 99,   // padding 99
+                              7, 128, 0,   99, 99};
     std::vector<uint32_t> page = FreshPage();
     ConvertIndexedRows(pixels, 5, palette, reinterpret_cast<uint8_t*>(page.data()),
                        pageRowPixels * 4, width, height);
@@ -63,8 +65,8 @@ TEST(SdlPresent, Rgb565Rows)
     std::memcpy(pixels, row0, sizeof row0);
     std::memcpy(pixels + sizeof row0, row1, sizeof row1);
     std::vector<uint32_t> page = FreshPage();
-    ConvertRgb565Rows(pixels, sizeof row0, reinterpret_cast<uint8_t*>(page.data()), pageRowPixels * 4,
-                      width, height);
+    ConvertRgb565Rows(pixels, sizeof row0, reinterpret_cast<uint8_t*>(page.data()),
+                      pageRowPixels * 4, width, height);
     const std::vector<uint32_t> expected = {
         0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, untouched, untouched,
         0xFFFFFFFFu, 0xFF000000u, 0xFF848284u, untouched, untouched,
@@ -72,4 +74,4 @@ TEST(SdlPresent, Rgb565Rows)
     EXPECT_EQ(page, expected);
 }
 
-}  // namespace
+}   // namespace

@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         previous = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() / ("velmora-program-" + std::to_string(::getpid()));
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-program-" + std::to_string(::getpid()));
         std::filesystem::create_directories(directory);
         std::filesystem::current_path(directory);
     }
@@ -52,7 +53,7 @@ TEST_F(Program, LowerCaseNameWithoutExeIsStartedWithoutWaiting)
 {
     WriteScript("movie", "sleep 1; touch finished", 0755);
     ASSERT_EQ(StartProgram("MOVIE.EXE", 1), 1);
-    EXPECT_FALSE(std::filesystem::exists("finished"));     // it runs on while we go on
+    EXPECT_FALSE(std::filesystem::exists("finished"));   // it runs on while we go on
     EXPECT_TRUE(AppearsWithin("finished", 10000));
 }
 
@@ -68,12 +69,12 @@ TEST_F(Program, TheNameAsGivenComesFirst)
 TEST_F(Program, MissingOrNotRunnableGivesZero)
 {
     EXPECT_EQ(StartProgram("MOVIE.EXE", 1), 0);
-    WriteScript("movie", "touch ran", 0644);                // not executable
+    WriteScript("movie", "touch ran", 0644);   // not executable
     EXPECT_EQ(StartProgram("MOVIE.EXE", 1), 0);
     std::filesystem::remove("movie");
-    std::filesystem::create_directory("movie");             // a directory
+    std::filesystem::create_directory("movie");   // a directory
     EXPECT_EQ(StartProgram("MOVIE.EXE", 1), 0);
-    EXPECT_EQ(StartProgram("/bin/true", 1), 0);             // only the working directory
+    EXPECT_EQ(StartProgram("/bin/true", 1), 0);   // only the working directory
     EXPECT_EQ(StartProgram("..\\movie.exe", 1), 0);
     EXPECT_EQ(StartProgram(nullptr, 1), 0);
 }
@@ -95,7 +96,7 @@ TEST_F(Program, EndedProgramsAreReaped)
         SDL_Delay(20);
     }
     SDL_Delay(200);
-    StartProgram("nothing", 1);                             // a call reaps what has ended
+    StartProgram("nothing", 1);   // a call reaps what has ended
     int zombies = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::string stat = entry.path() / "stat";
@@ -103,7 +104,8 @@ TEST_F(Program, EndedProgramsAreReaped)
         if (f == nullptr) continue;
         int pid = 0, parent = 0;
         char name[256], state = 0;
-        if (std::fscanf(f, "%d %255s %c %d", &pid, name, &state, &parent) == 4 && parent == ::getpid() && state == 'Z') {
+        if (std::fscanf(f, "%d %255s %c %d", &pid, name, &state, &parent) == 4 &&
+            parent == ::getpid() && state == 'Z') {
             ++zombies;
         }
         std::fclose(f);
@@ -111,4 +113,4 @@ TEST_F(Program, EndedProgramsAreReaped)
     EXPECT_EQ(zombies, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -26,8 +26,8 @@ TEST(SdlScaling, SharpAspectKeptAndWholeFactorsOnRequest)
         int wholeFactors;
     };
     const Case cases[] = {
-        {nullptr, 0, 16, 0, 0}, {"0", 0, 8, 0, 0},  {"1", 0, 16, 0, 1}, {"1", 0, 8, 0, 1},
-        {"1", 0, 16, 1, 0},     {"2", 0, 16, 0, 0}, {"x", 0, 8, 0, 0},  {"1", 0, 8, 0, 1},
+        {nullptr, 0, 16, 0, 0}, {"0", 0, 8, 0, 0},     {"1", 0, 16, 0, 1}, {"1", 0, 8, 0, 1},
+        {"1", 0, 16, 1, 0},     {"2", 0, 16, 0, 0},    {"x", 0, 8, 0, 0},  {"1", 0, 8, 0, 1},
         {nullptr, 1, 16, 0, 1}, {nullptr, 1, 8, 1, 0}, {"0", 1, 16, 0, 0}, {"", 1, 8, 0, 1},
     };
     for (const Case& c : cases) {
@@ -52,10 +52,7 @@ TEST(SdlScaling, SharpAspectKeptAndWholeFactorsOnRequest)
 }
 
 // The icon built into the game decodes: the window shows it.
-TEST(SdlScaling, TheWindowsIconIsBuiltIn)
-{
-    EXPECT_EQ(WindowIconSize(), 64);
-}
+TEST(SdlScaling, TheWindowsIconIsBuiltIn) { EXPECT_EQ(WindowIconSize(), 64); }
 
 int switchesNoted = 0;
 void NoteSwitch(const ModeRecord*, int) { ++switchesNoted; }
@@ -73,7 +70,8 @@ TEST(SdlScaling, ThePlayersWindow)
         int windowed, width;   // what it gets
     };
     const Case cases[] = {
-        {0, 2, 0, 1, 1280}, {0, 2, 1, 1, 1280}, {0, 3, 0, 1, 1920}, {1, 2, 1, 1, 1280}, {1, 2, 0, 0, -1},
+        {0, 2, 0, 1, 1280}, {0, 2, 1, 1, 1280}, {0, 3, 0, 1, 1920},
+        {1, 2, 1, 1, 1280}, {1, 2, 0, 0, -1},
     };
     for (const Case& c : cases) {
         ApplyPlayerSettings(DefaultPlayerSettings());
@@ -85,7 +83,8 @@ TEST(SdlScaling, ThePlayersWindow)
         ASSERT_TRUE(SetTestMode(8, c.askWindowed));
         PictureScaling scaling = {};
         ASSERT_EQ(QueryPictureScaling(&scaling), 1);
-        EXPECT_EQ(scaling.windowed, c.windowed) << "full screen " << c.fullScreen << ", asked " << c.askWindowed;
+        EXPECT_EQ(scaling.windowed, c.windowed)
+            << "full screen " << c.fullScreen << ", asked " << c.askWindowed;
         if (c.width > 0) {
             EXPECT_EQ(scaling.windowWidth, c.width);
             EXPECT_EQ(scaling.windowHeight, c.width * 3 / 4);
@@ -105,4 +104,4 @@ TEST(SdlScaling, ThePlayersWindow)
     ClearCallbacks();
 }
 
-}  // namespace
+}   // namespace

@@ -70,7 +70,8 @@ using SdlScreenshotFolder = ScreenshotEnvironment;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -81,41 +82,42 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
     // Paths are relative to the test's root; "@ROOT@" stands for the root in file contents.
     struct Case {
         const char* name;
-        std::string userDirs;      // the contents of user-dirs.dirs; empty: no file
-        const char* configHome;    // XDG_CONFIG_HOME; null: unset (the file is in home/.config)
-        const char* folders;       // folders that exist, separated by '|'
-        const char* home;          // HOME; null: unset; a leading '=' means as it stands
-        const char* dataHome;      // XDG_DATA_HOME; same forms as home
-        const char* expected;      // null: no folder at all; "~": the password database's home
+        std::string userDirs;     // the contents of user-dirs.dirs; empty: no file
+        const char* configHome;   // XDG_CONFIG_HOME; null: unset (the file is in home/.config)
+        const char* folders;      // folders that exist, separated by '|'
+        const char* home;         // HOME; null: unset; a leading '=' means as it stands
+        const char* dataHome;     // XDG_DATA_HOME; same forms as home
+        const char* expected;     // null: no folder at all; "~": the password database's home
     };
     const std::string overlong = std::string(1023, 'x') + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const Case cases[] = {
-        {"pictures under home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, "home/Bilder|home/Pictures",
-         "home", nullptr, "home/Bilder"},
-        {"absolute pictures folder", "XDG_PICTURES_DIR=\"@ROOT@/shots\"\n", nullptr, "shots|home/Pictures",
-         "home", nullptr, "shots"},
-        {"pictures folder missing", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, "home/Pictures", "home",
+        {"pictures under home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr,
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder"},
+        {"absolute pictures folder", "XDG_PICTURES_DIR=\"@ROOT@/shots\"\n", nullptr,
+         "shots|home/Pictures", "home", nullptr, "shots"},
+        {"pictures folder missing", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, "home/Pictures",
+         "home", nullptr, "home/Pictures"},
+        {"home switches it off", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, "home/Pictures", "home",
          nullptr, "home/Pictures"},
-        {"home switches it off", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, "home/Pictures", "home", nullptr,
-         "home/Pictures"},
-        {"home without slash", "XDG_PICTURES_DIR=\"$HOME\"\n", nullptr, "home/Pictures", "home", nullptr,
-         "home/Pictures"},
-        {"relative value ignored", "XDG_PICTURES_DIR=\"Bilder\"\n", nullptr, "home/Bilder|home/Pictures",
-         "home", nullptr, "home/Pictures"},
-        {"other variables are no $HOME", "XDG_PICTURES_DIR=\"$HOMEPAGE/x\"\n", nullptr, "home/Pictures",
-         "home", nullptr, "home/Pictures"},
-        {"comments and other keys", "# XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Bilder\"\n",
-         nullptr, "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
-        {"last assignment wins", "XDG_PICTURES_DIR=\"$HOME/A\"\n  XDG_PICTURES_DIR=\"$HOME/B\"\n", nullptr,
-         "home/A|home/B", "home", nullptr, "home/B"},
+        {"home without slash", "XDG_PICTURES_DIR=\"$HOME\"\n", nullptr, "home/Pictures", "home",
+         nullptr, "home/Pictures"},
+        {"relative value ignored", "XDG_PICTURES_DIR=\"Bilder\"\n", nullptr,
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+        {"other variables are no $HOME", "XDG_PICTURES_DIR=\"$HOMEPAGE/x\"\n", nullptr,
+         "home/Pictures", "home", nullptr, "home/Pictures"},
+        {"comments and other keys",
+         "# XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Bilder\"\n", nullptr,
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+        {"last assignment wins", "XDG_PICTURES_DIR=\"$HOME/A\"\n  XDG_PICTURES_DIR=\"$HOME/B\"\n",
+         nullptr, "home/A|home/B", "home", nullptr, "home/B"},
         {"escapes and spaces", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\\\ \"\n", nullptr,
          "home/My \"Pics\" \\ |home/Pictures", "home", nullptr, "home/My \"Pics\" \\ "},
-        {"unclosed quote", "XDG_PICTURES_DIR=\"$HOME/Bilder\n", nullptr, "home/Bilder|home/Pictures", "home",
+        {"unclosed quote", "XDG_PICTURES_DIR=\"$HOME/Bilder\n", nullptr,
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+        {"rest of an overlong line", overlong, nullptr, "home/Bilder|home/Pictures", "home",
          nullptr, "home/Pictures"},
-        {"rest of an overlong line", overlong, nullptr, "home/Bilder|home/Pictures", "home", nullptr,
-         "home/Pictures"},
-        {"XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "config", "home/Bilder|home/Pictures",
-         "home", nullptr, "home/Bilder"},
+        {"XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "config",
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder"},
         {"relative XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "=config",
          "home/Bilder|home/Pictures|config", "home", nullptr, "home/Pictures"},
         {"no pictures folder: data home", "", nullptr, "home|data", "home", "data", "data"},
@@ -156,7 +158,8 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
             ASSERT_NE(user, nullptr);
             const std::string pictures = std::string(user->pw_dir) + "/Pictures";
             EXPECT_EQ(found, 1);
-            EXPECT_EQ(std::string(out), std::filesystem::is_directory(pictures) ? pictures : user->pw_dir);
+            EXPECT_EQ(std::string(out),
+                      std::filesystem::is_directory(pictures) ? pictures : user->pw_dir);
         } else {
             EXPECT_EQ(found, 1);
             EXPECT_EQ(std::string(out), root + "/" + c.expected);
@@ -167,7 +170,6 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
 // ---------------------------------------------------------------------------------------------
 // The files written
 // ---------------------------------------------------------------------------------------------
-
 
 
 std::string ReadBytes(const std::string& path)
@@ -191,7 +193,8 @@ void DrawBlocks(int bits, int shift)
     ASSERT_NE(surface, nullptr);
     if (bits == 8) {
         PaletteEntry entries[4];
-        for (int i = 0; i < 4; ++i) entries[i] = {blockColours[i].r, blockColours[i].g, blockColours[i].b, 0};
+        for (int i = 0; i < 4; ++i)
+            entries[i] = {blockColours[i].r, blockColours[i].g, blockColours[i].b, 0};
         SetPalette(surface, entries, 4, firstBlockIndex);
         RealizePalette(TestDisplay(), 4, firstBlockIndex, 1);
     }
@@ -213,7 +216,8 @@ void ExpectBlocks(const std::string& path, int shift)
     ASSERT_EQ(height, 480) << path;
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) wrong += pixels[y * width + x] == blockColours[Block(x, y, shift)] ? 0 : 1;
+        for (int x = 0; x < width; ++x)
+            wrong += pixels[y * width + x] == blockColours[Block(x, y, shift)] ? 0 : 1;
     }
     EXPECT_EQ(wrong, 0) << path;
 }
@@ -285,7 +289,10 @@ TEST_F(SdlScreenshotFiles, PicturesAsShownAndNamesThatNeverOverwrite)
 // F12 from the keyboard takes a screenshot in the event poll and is not a key of the game; the
 // key after it is.
 std::vector<int> keysSeen;
-void LogKey(const Event* event) { keysSeen.push_back(static_cast<int>(event->message >> scanCodeShift & scanCodeMask)); }
+void LogKey(const Event* event)
+{
+    keysSeen.push_back(static_cast<int>(event->message >> scanCodeShift & scanCodeMask));
+}
 
 void PushKey(SDL_Scancode key, bool down)
 {
@@ -359,4 +366,4 @@ TEST_F(SdlScreenshotFiles, UnwritableFolder)
     EXPECT_STREQ(LastScreenshotPath(), "");
 }
 
-}  // namespace
+}   // namespace

@@ -42,15 +42,15 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b)
 
 std::string TempFolder()
 {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velmora-settings-" + std::to_string(::getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("velmora-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder.string();
 }
 
 struct FileCase {
     const char* name;
-    const char* text;          // null: no file at all
+    const char* text;   // null: no file at all
     int problems;
     std::vector<const char*> reported;   // each must appear in the report
     PlayerSettings (*expected)();
@@ -115,7 +115,9 @@ const FileCase fileCases[] = {
      "mute = true\n"
      "mouse_sensitivity = 250\n"
      "mouse_invert_y = 1",   // no newline at the end
-     0, {}, WindowQuietSlowInverted},
+     0,
+     {},
+     WindowQuietSlowInverted},
     {"unknownKeysAndJunk",
      "volume = 70\n"
      "colour = blue\n"
@@ -123,8 +125,9 @@ const FileCase fileCases[] = {
      "just words\n"
      "= 5\n"
      "mute =\n",
-     5, {"velmora.conf:2: colour = blue: unknown setting", "velmora.conf:3:", "velmora.conf:4:",
-         "velmora.conf:5:", "velmora.conf:6:"},
+     5,
+     {"velmora.conf:2: colour = blue: unknown setting",
+      "velmora.conf:3:", "velmora.conf:4:", "velmora.conf:5:", "velmora.conf:6:"},
      VolumeSeventy},
     {"badValues",
      "volume = 70\n"
@@ -135,21 +138,26 @@ const FileCase fileCases[] = {
      "mouse_sensitivity = 5\n"
      "fullscreen = maybe\n"
      "vsync = 2\n",
-     7, {":2: volume = 101:", ":5: window_scale = 9:", ":7: fullscreen = maybe: not yes or no"},
+     7,
+     {":2: volume = 101:", ":5: window_scale = 9:", ":7: fullscreen = maybe: not yes or no"},
      VolumeSeventy},
     {"remappedKeys",
      "key_faster = W\n"
      "key_slower = s\n"
      "key_turn_left = A\n"
      "key_turn_right = Keypad 6\n",
-     0, {}, WasdDriving},
+     0,
+     {},
+     WasdDriving},
     {"badKeys",
      "key_faster = Hyperdrive\n"
      "key_slower = F12\n"
      "key_rise = Up\n"
      "key_sink = Up\n"
      "key_back = Escape\n",
-     3, {":1: key_faster = Hyperdrive: not a key", ":2: key_slower = F12:", ":4: key_sink = Up: key already set"},
+     3,
+     {":1: key_faster = Hyperdrive: not a key",
+      ":2: key_slower = F12:", ":4: key_sink = Up: key already set"},
      RiseOnUp},
 };
 
@@ -166,7 +174,8 @@ TEST_P(SettingsFiles, GiveTheirSettingsAndReportTheirBadLines)
     int problems = ReadSettingsFile(path.c_str(), &settings, report.file);
     std::string reported = report.Take();
     EXPECT_EQ(problems, c.problems) << reported;
-    for (const char* text : c.reported) EXPECT_NE(reported.find(text), std::string::npos) << text << "\n" << reported;
+    for (const char* text : c.reported)
+        EXPECT_NE(reported.find(text), std::string::npos) << text << "\n" << reported;
     if (c.problems == 0) {
         EXPECT_EQ(reported, "");
     }
@@ -174,7 +183,9 @@ TEST_P(SettingsFiles, GiveTheirSettingsAndReportTheirBadLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFiles, testing::ValuesIn(fileCases),
-                         [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FileCase>& info) {
+                             return info.param.name;
+                         });
 
 // A folder where the file should be is reported, and changes nothing.
 TEST(SettingsFile, AFolderInItsPlaceIsReported)
@@ -196,13 +207,15 @@ TEST(SettingsFile, PrintedDefaultsReadBackAsTheDefaults)
     WriteSettingsFile(printed.file, DefaultPlayerSettings());
     std::string text = printed.Take();
     PlayerSettings settings = WindowQuietSlowInverted();
-    for (int action = 0; action < keyActionCount; ++action) settings.keys[action] = SDL_SCANCODE_F1 + action;
+    for (int action = 0; action < keyActionCount; ++action)
+        settings.keys[action] = SDL_SCANCODE_F1 + action;
     CapturedText report;
     EXPECT_EQ(ParseSettingsText(text.data(), text.size(), "printed", &settings, report.file), 0);
     EXPECT_EQ(report.Take(), "");
     EXPECT_TRUE(SameSettings(settings, DefaultPlayerSettings())) << text;
-    for (const char* key : {"fullscreen =", "window_scale =", "integer_scale =", "vsync =", "volume =",
-                            "mute =", "mouse_sensitivity =", "mouse_invert_y =", "key_faster ", "key_back "}) {
+    for (const char* key :
+         {"fullscreen =", "window_scale =", "integer_scale =", "vsync =", "volume =", "mute =",
+          "mouse_sensitivity =", "mouse_invert_y =", "key_faster ", "key_back "}) {
         EXPECT_NE(text.find(key), std::string::npos) << key;
     }
 }
@@ -210,7 +223,7 @@ TEST(SettingsFile, PrintedDefaultsReadBackAsTheDefaults)
 TEST(SettingsFile, PathFollowsXdgConfigHomeElseHome)
 {
     struct PathCase {
-        const char* configHome;    // null: unset
+        const char* configHome;   // null: unset
         const char* home;
         const char* expected;
     };
@@ -243,7 +256,10 @@ TEST(SettingsFile, PathFollowsXdgConfigHomeElseHome)
 // ---------------------------------------------------------------------------------------------
 
 std::vector<uint32_t> keyCodes;
-void LogKey(const Event* event) { keyCodes.push_back((event->message >> scanCodeShift) & scanCodeMask); }
+void LogKey(const Event* event)
+{
+    keyCodes.push_back((event->message >> scanCodeShift) & scanCodeMask);
+}
 
 class AppliedSettings : public testing::Test {
 protected:
@@ -277,8 +293,9 @@ TEST_F(AppliedSettings, RemappedKeysGiveTheDesignedCodes)
         int code;
     };
     const KeyCase cases[] = {
-        {SDL_SCANCODE_W, scanUp}, {SDL_SCANCODE_A, scanLeft}, {SDL_SCANCODE_Q, scanA},
-        {SDL_SCANCODE_UP, scanUp}, {SDL_SCANCODE_Z, scanZ}, {SDL_SCANCODE_E, PcScanCode(SDL_SCANCODE_E)},
+        {SDL_SCANCODE_W, scanUp}, {SDL_SCANCODE_A, scanLeft},
+        {SDL_SCANCODE_Q, scanA},  {SDL_SCANCODE_UP, scanUp},
+        {SDL_SCANCODE_Z, scanZ},  {SDL_SCANCODE_E, PcScanCode(SDL_SCANCODE_E)},
     };
     for (const KeyCase& c : cases) {
         keyCodes.clear();
@@ -324,14 +341,14 @@ TEST_F(AppliedSettings, MouseSensitivityAndInversion)
     ASSERT_TRUE(SetTestMode(8, 0));
     struct MotionCase {
         int32_t sensitivity, invert;
-        std::vector<int32_t> moves;    // dx = dy = each, one after the other
-        int32_t dx, dy;                // where the cursor ends, from the centre
+        std::vector<int32_t> moves;   // dx = dy = each, one after the other
+        int32_t dx, dy;               // where the cursor ends, from the centre
     };
     const MotionCase cases[] = {
         {100, 0, {7, -3}, 4, 4},
         {250, 0, {2, 2}, 10, 10},
-        {50, 0, {1, 1, 1}, 1, 1},       // halves add up: one whole pixel, a half kept
-        {50, 0, {1}, 1, 1},             // the kept half completes the next pixel
+        {50, 0, {1, 1, 1}, 1, 1},   // halves add up: one whole pixel, a half kept
+        {50, 0, {1}, 1, 1},         // the kept half completes the next pixel
         {100, 1, {5}, 5, -5},
         {10, 1, {30}, 3, -3},
         {50, 0, {-1, -1, -1}, -1, -1},
@@ -356,4 +373,4 @@ TEST_F(AppliedSettings, MouseSensitivityAndInversion)
     EXPECT_EQ(CursorY(), 244);
 }
 
-}  // namespace
+}   // namespace

@@ -28,8 +28,12 @@ void WriteWave(const char* path, int milliseconds, int rate, int channels, int b
     int frames = rate * milliseconds / 1000;
     int bytesPerFrame = channels * bits / 8;
     std::vector<uint8_t> data(static_cast<size_t>(frames) * bytesPerFrame, bits == 8 ? 160 : 0x10);
-    auto put16 = [](std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); };
-    auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); };
+    auto put16 = [](std::vector<uint8_t>& b, uint32_t v) {
+        b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) {
+        put16(b, v & 0xFFFF), put16(b, v >> 16);
+    };
     std::vector<uint8_t> file = {'R', 'I', 'F', 'F'};
     put32(file, static_cast<uint32_t>(36 + data.size()));
     for (char c : std::string("WAVEfmt ")) file.push_back(static_cast<uint8_t>(c));
@@ -64,7 +68,8 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         StopSoundSystem();
         previous = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-sound-" + std::to_string(::getpid()));
         std::filesystem::create_directories(directory / "WAVE");
         std::filesystem::current_path(directory);
         WriteWave("WAVE/SHORT.WAV", shortMilliseconds, 22050, 1, 16);
@@ -88,7 +93,7 @@ TEST_F(Sound, AsynchronousReturnsWhileTheSoundStillPlays)
     EXPECT_EQ(status.isDefault, 0);
     EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * longMilliseconds / 1000);
     status = WaitFor([](const SoundStatus& s) { return s.position > 0; }, 2000);
-    EXPECT_GT(status.position, 0);                 // the device consumes it
+    EXPECT_GT(status.position, 0);   // the device consumes it
 }
 
 TEST_F(Sound, SynchronousReturnsWhenTheSoundHasEnded)
@@ -98,7 +103,7 @@ TEST_F(Sound, SynchronousReturnsWhenTheSoundHasEnded)
     Uint64 elapsed = SDL_GetTicks64() - start;
     SoundStatus status = CurrentSoundStatus();
     EXPECT_EQ(status.playing, 0);
-    EXPECT_EQ(status.position, status.frameCount);  // played to the end, not cut off
+    EXPECT_EQ(status.position, status.frameCount);   // played to the end, not cut off
     EXPECT_GE(elapsed, static_cast<Uint64>(shortMilliseconds / 2));
 }
 
@@ -143,7 +148,7 @@ TEST_F(Sound, MissingOrBrokenFilePlaysTheDefaultSound)
     EXPECT_EQ(status.isDefault, 1);
     EXPECT_GT(status.frameCount, 0);
 
-    ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundSync), 1);      // the default ends as well
+    ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundSync), 1);   // the default ends as well
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
 
     std::FILE* f = std::fopen("WAVE/BROKEN.WAV", "wb");
@@ -155,7 +160,7 @@ TEST_F(Sound, MissingOrBrokenFilePlaysTheDefaultSound)
     EXPECT_NE(message.find("WAVE\\BROKEN.WAV"), std::string::npos) << message;
     status = CurrentSoundStatus();
     EXPECT_EQ(status.isDefault, 1);
-    EXPECT_EQ(status.looping, 0);                  // a beep is not repeated
+    EXPECT_EQ(status.looping, 0);   // a beep is not repeated
 }
 
 TEST_F(Sound, SoundsAreReadOnceAndKeptByName)
@@ -207,7 +212,8 @@ TEST_F(Sound, OtherFormatsReachTheDeviceConverted)
     for (const FormatCase& c : cases) {
         ASSERT_EQ(PlayWave(c.name, soundAsync | soundLoop), 1);
         // A block well inside the sound, away from its start.
-        SoundStatus status = WaitFor([](const SoundStatus& s) { return s.position > soundMixRate / 10; }, 2000);
+        SoundStatus status = WaitFor(
+            [](const SoundStatus& s) { return s.position > soundMixRate / 10; }, 2000);
         EXPECT_NEAR(status.lastBlockPeak, c.level, c.level / 50) << c.name;
     }
     PlayWave(nullptr, soundAsync);
@@ -223,7 +229,8 @@ TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
         int volume, mute;
         int32_t peak;
     };
-    const VolumeCase cases[] = {{100, 0, 0x1010}, {50, 0, 0x1010 / 2}, {0, 0, 0}, {100, 1, 0}, {100, 0, 0x1010}};
+    const VolumeCase cases[] = {
+        {100, 0, 0x1010}, {50, 0, 0x1010 / 2}, {0, 0, 0}, {100, 1, 0}, {100, 0, 0x1010}};
     ASSERT_EQ(PlayWave("WAVE\\MIX.WAV", soundAsync | soundLoop), 1);
     for (const VolumeCase& c : cases) {
         PlayerSettings settings = DefaultPlayerSettings();
@@ -232,7 +239,8 @@ TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
         ApplyPlayerSettings(settings);
         int32_t loops = CurrentSoundStatus().loopsCompleted;
         // Two wraps round the loop later, every block the device took was mixed at this volume.
-        SoundStatus status = WaitFor([&](const SoundStatus& s) { return s.loopsCompleted >= loops + 2; }, 3000);
+        SoundStatus status = WaitFor(
+            [&](const SoundStatus& s) { return s.loopsCompleted >= loops + 2; }, 3000);
         EXPECT_EQ(status.lastBlockPeak, c.peak) << "volume " << c.volume << ", mute " << c.mute;
         EXPECT_EQ(status.playing, 1);
     }
@@ -292,4 +300,4 @@ TEST_F(Sound, NoDeviceMeansSilenceAndAnAtOnceReturn)
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-}  // namespace
+}   // namespace

@@ -102,8 +102,8 @@ TEST_F(SdlVirtualInput, MotionMovesTheCursorWithinTheScreen)
     struct Case {
         int32_t dx, dy, x, y;
     };
-    const Case cases[] = {{100, -50, 420, 190}, {-30, 7, 290, 247}, {1000, 1000, 639, 479},
-                          {-5000, -5000, 0, 0}};
+    const Case cases[] = {
+        {100, -50, 420, 190}, {-30, 7, 290, 247}, {1000, 1000, 639, 479}, {-5000, -5000, 0, 0}};
     for (const Case& c : cases) {
         SetCursorPosition(320, 240);
         AddVirtualMouseMotion(c.dx, c.dy);
@@ -146,4 +146,4 @@ TEST_F(SdlVirtualInput, AStartedProgramSeesNoRunSettings)
     EXPECT_EQ(seen.str().find("VELMORA_"), std::string::npos) << seen.str();
 }
 
-}  // namespace
+}   // namespace

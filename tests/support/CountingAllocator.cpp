@@ -10,17 +10,11 @@ namespace {
 
 std::atomic<long> allocationCount{0};
 
-void Count()
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-}
+void Count() { allocationCount.fetch_add(1, std::memory_order_relaxed); }
 
-}  // namespace
+}   // namespace
 
-long AllocationCount()
-{
-    return allocationCount.load(std::memory_order_relaxed);
-}
+long AllocationCount() { return allocationCount.load(std::memory_order_relaxed); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMORA_HOOKED_ALLOCATOR 1
@@ -31,13 +25,14 @@ long AllocationCount()
 #endif
 
 #ifdef VELMORA_HOOKED_ALLOCATOR
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          size_t),
                                                          void (*onFree)(const volatile void*));
 namespace {
 void CountMalloc(const volatile void*, size_t) { Count(); }
 void IgnoreFree(const volatile void*) {}
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-}  // namespace
+}   // namespace
 #else
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -60,9 +55,6 @@ void* realloc(void* memory, size_t size) noexcept
     Count();
     return __libc_realloc(memory, size);
 }
-void free(void* memory) noexcept
-{
-    __libc_free(memory);
-}
+void free(void* memory) noexcept { __libc_free(memory); }
 }
 #endif

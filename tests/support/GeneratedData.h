@@ -9,10 +9,7 @@
 #include <system_error>
 
 // The generated data folder.
-inline std::filesystem::path GeneratedDataFolder()
-{
-    return VELMORA_DATA_DIR;
-}
+inline std::filesystem::path GeneratedDataFolder() { return VELMORA_DATA_DIR; }
 
 // Whether the folder holds the generated content: a file of each kind the game loads (level
 // maps, waypoint graphs, meshes, pictures).

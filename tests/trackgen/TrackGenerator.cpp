@@ -46,9 +46,11 @@ TEST(TrackPieceTable, EveryCodeHasTheLoadersTypeAndRunsBetweenItsPiecesOpenSides
 
 TEST(TrackPieceTable, TheLoadersFixedDirectionsHold)
 {
-    const struct { int code; Side entry, exit; } fixed[] = {
-        {4, minusZ, plusZ}, {16, plusZ, minusZ}, {2, minusZ, plusX},
-        {1, plusX, minusZ}, {23, minusX, plusZ}, {12, plusZ, minusX}};
+    const struct {
+        int code;
+        Side entry, exit;
+    } fixed[] = {{4, minusZ, plusZ}, {16, plusZ, minusZ}, {2, minusZ, plusX},
+                 {1, plusX, minusZ}, {23, minusX, plusZ}, {12, plusZ, minusX}};
     for (const auto& f : fixed) {
         EXPECT_EQ(PieceCodeInfo(f.code).entry, f.entry) << f.code;
         EXPECT_EQ(PieceCodeInfo(f.code).exit, f.exit) << f.code;
@@ -158,7 +160,8 @@ TEST(TrackMeshes, TheFloorCoversEveryOpenCellOnceInLargeSquaresWherePlain)
         for (const std::vector<int>& face : meshes.plain.faces) {
             ASSERT_EQ(face.size(), 3u);
             for (size_t k = 0; k < 3; ++k) {
-                const Point d = meshes.plain.points[face[(k + 1) % 3]] - meshes.plain.points[face[k]];
+                const Point d = meshes.plain.points[face[(k + 1) % 3]] -
+                                meshes.plain.points[face[k]];
                 EXPECT_LE(std::max(std::abs(d.x), std::abs(d.z)), 160.0);
             }
         }
@@ -191,7 +194,10 @@ TEST(TrackMeshes, FacesOfAllThreePartsMeetWithoutTJunctions)
     mixed.cells[7][7] = Cell::obstacle;
     mixed.trim[3][5] = true;
     mixed.trim[10][4] = true;
-    const struct { const char* name; CellGrid grid; } cases[] = {
+    const struct {
+        const char* name;
+        CellGrid grid;
+    } cases[] = {
         {"straight with a pyramid and painted cells", mixed},
         {"round curve", SegmentTypeGrid(3)},
         {"square corner", SegmentTypeGrid(7)},
@@ -199,8 +205,8 @@ TEST(TrackMeshes, FacesOfAllThreePartsMeetWithoutTJunctions)
         {"start", SegmentTypeGrid(startPieceType)},
     };
     for (const auto& c : cases) {
-        const std::vector<trackcheck::Junction> found =
-            trackcheck::FindJunctions(AllFaces(BuildTrackMeshes(c.grid)));
+        const std::vector<trackcheck::Junction> found = trackcheck::FindJunctions(
+            AllFaces(BuildTrackMeshes(c.grid)));
         EXPECT_TRUE(found.empty()) << c.name << ": " << found.size() << ", first "
                                    << trackcheck::DescribeJunction(found.front());
     }
@@ -213,8 +219,8 @@ TEST(TrackMeshes, ASeamCornerGivenSplitsTheBorderFaceThere)
     const Point seam{320, floorY, 20};   // inside the straight's road edge from z 0 to 80
     const trackcheck::CornerList neighbour{{320, floorY, 0}, {320, floorY, 20}, {340, floorY, 20}};
     for (const bool given : {false, true}) {
-        std::vector<trackcheck::CornerList> faces =
-            AllFaces(BuildTrackMeshes(SegmentTypeGrid(1), given ? std::vector<Point>{seam} : std::vector<Point>{}));
+        std::vector<trackcheck::CornerList> faces = AllFaces(BuildTrackMeshes(
+            SegmentTypeGrid(1), given ? std::vector<Point>{seam} : std::vector<Point>{}));
         faces.push_back(neighbour);
         EXPECT_EQ(trackcheck::FindJunctions(faces).size(), given ? 0u : 1u) << "given " << given;
     }
@@ -251,7 +257,11 @@ TEST(TrackCheckJunctions, ACornerCountsOnlyInsideAnEdge)
     const CornerList beside{{80.01, 0, 40}, {120, 0, 40}, {120, 0, 0}};
     const CornerList wall{{0, 0, 0}, {80, 0, 0}, {80, 64, 0}, {0, 64, 0}};
     const CornerList kerbHalf{{40, 0, 0}, {40, -8, 0}, {80, -8, 0}};
-    const struct { const char* name; std::vector<CornerList> faces; size_t junctions; } cases[] = {
+    const struct {
+        const char* name;
+        std::vector<CornerList> faces;
+        size_t junctions;
+    } cases[] = {
         {"large square beside two small ones", {large, smallLow, smallHigh}, 1},
         {"the large square takes the middle corner", {largeWithMiddle, smallLow, smallHigh}, 0},
         {"faces that share a corner only", {large, touching}, 0},
@@ -260,7 +270,8 @@ TEST(TrackCheckJunctions, ACornerCountsOnlyInsideAnEdge)
     };
     for (const auto& c : cases)
         EXPECT_EQ(trackcheck::FindJunctions(c.faces).size(), c.junctions) << c.name;
-    const std::vector<trackcheck::Junction> found = trackcheck::FindJunctions({large, smallLow, smallHigh});
+    const std::vector<trackcheck::Junction> found = trackcheck::FindJunctions(
+        {large, smallLow, smallHigh});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].corner.z, 40.0);
 }
@@ -281,7 +292,10 @@ TEST(TrackCheckSolids, PartsThatTouchDoNotOverlapPartsThatPassThroughDo)
     AddLoft(body, {{{8, 4, -19}, {-8, 4, -19}, {-8, -4, -19}, {8, -4, -19}},
                    {{8, 4, 0}, {-8, 4, 0}, {-8, -4, 0}, {8, -4, 0}}});
     const trackcheck::Solid bodySolid = trackcheck::SplitSolids(AsCheckMesh(body)).at(0);
-    const struct { const char* name; double rootX, depth; } cases[] = {
+    const struct {
+        const char* name;
+        double rootX, depth;
+    } cases[] = {
         {"wing root on the body's side", 8, 0},
         {"wing clear of the body", 9, -1},
         {"wing root 3 into the body: as deep as the wing is thick", 5, 2},
@@ -292,10 +306,12 @@ TEST(TrackCheckSolids, PartsThatTouchDoNotOverlapPartsThatPassThroughDo)
                         {{c.rootX, -2, -16}, {c.rootX, -2, -3}, {17, -2, -8}, {19, -2, -19}}});
         AddLoft(wings, {{{-c.rootX, 0, -16}, {-19, 0, -19}, {-17, 0, -8}, {-c.rootX, 0, -3}},
                         {{-c.rootX, -2, -16}, {-19, -2, -19}, {-17, -2, -8}, {-c.rootX, -2, -3}}});
-        const std::vector<trackcheck::Solid> wingSolids = trackcheck::SplitSolids(AsCheckMesh(wings));
+        const std::vector<trackcheck::Solid> wingSolids = trackcheck::SplitSolids(
+            AsCheckMesh(wings));
         ASSERT_EQ(wingSolids.size(), 2u) << c.name;
         for (const trackcheck::Solid& wing : wingSolids)
-            EXPECT_NEAR(std::max(0.0, trackcheck::OverlapDepth(bodySolid, wing)), std::max(0.0, c.depth), 1e-9)
+            EXPECT_NEAR(std::max(0.0, trackcheck::OverlapDepth(bodySolid, wing)),
+                        std::max(0.0, c.depth), 1e-9)
                 << c.name;
         EXPECT_LE(trackcheck::OverlapDepth(wingSolids[0], wingSolids[1]), 0) << c.name;
     }
@@ -339,10 +355,12 @@ TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)
 
 TEST(TrackFormat, NumbersAreWrittenTheSameWayEverywhere)
 {
-    const struct { double value; const char* text; } cases[] = {
-        {1.5, "1.5"}, {2, "2"}, {-0.0001, "0"}, {-3.25, "-3.25"}, {13.3333333, "13.333"},
-        {-80, "-80"}, {0.1, "0.1"}};
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1.5, "1.5"},           {2, "2"},     {-0.0001, "0"}, {-3.25, "-3.25"},
+                 {13.3333333, "13.333"}, {-80, "-80"}, {0.1, "0.1"}};
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
 
-}  // namespace
+}   // namespace

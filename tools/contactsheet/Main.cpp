@@ -70,7 +70,7 @@ std::vector<std::string> DrawSheet(RgbImage* sheet, const std::vector<CellView>&
     return faults;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

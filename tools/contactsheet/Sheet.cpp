@@ -21,7 +21,7 @@ constexpr Rgb labelBox = {0, 0, 0};
 // A 5 x 7 pixel font: one byte per row, bit 4 the leftmost pixel.
 constexpr int glyphWidth = 5;
 constexpr int glyphHeight = 7;
-constexpr int glyphScale = 2;        // each font pixel is 2 x 2 sheet pixels
+constexpr int glyphScale = 2;   // each font pixel is 2 x 2 sheet pixels
 constexpr int glyphAdvance = (glyphWidth + 1) * glyphScale;
 constexpr int labelMargin = 3;
 
@@ -119,7 +119,7 @@ void DrawGlyph(RgbImage* image, int left, int top, const Glyph& glyph)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void RgbImage::Resize(int w, int h, Rgb fill)
 {
@@ -171,15 +171,17 @@ void PlaceCell(RgbImage* sheet, int index, const uint8_t* view, int rowBytes,
             int r = 0, g = 0, b = 0;
             for (int dy = 0; dy < shrink; ++dy) {
                 for (int dx = 0; dx < shrink; ++dx) {
-                    const PaletteEntry& e = palette[view[(y * shrink + dy) * rowBytes + x * shrink + dx]];
+                    const PaletteEntry& e =
+                        palette[view[(y * shrink + dy) * rowBytes + x * shrink + dx]];
                     r += e.red;
                     g += e.green;
                     b += e.blue;
                 }
             }
-            sheet->Put(left + x, top + y,
-                       {static_cast<uint8_t>(r / blockPixels), static_cast<uint8_t>(g / blockPixels),
-                        static_cast<uint8_t>(b / blockPixels)});
+            sheet->Put(
+                left + x, top + y,
+                {static_cast<uint8_t>(r / blockPixels), static_cast<uint8_t>(g / blockPixels),
+                 static_cast<uint8_t>(b / blockPixels)});
         }
     }
 }
@@ -237,4 +239,4 @@ bool WritePng(const RgbImage& image, const char* path)
     return true;
 }
 
-}  // namespace contactsheet
+}   // namespace contactsheet

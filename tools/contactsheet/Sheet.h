@@ -11,10 +11,10 @@
 
 namespace contactsheet {
 
-constexpr int cellViewWidth = 640;       // one cell as the game draws it
+constexpr int cellViewWidth = 640;   // one cell as the game draws it
 constexpr int cellViewHeight = 480;
 constexpr int sheetColumns = 6;
-constexpr int cellGap = 4;           // dark border between cells
+constexpr int cellGap = 4;   // dark border between cells
 
 // How big the cells are on the sheet: the view shrunk by a whole factor (1 or 2).
 struct SheetLayout {
@@ -54,4 +54,4 @@ void LabelCell(RgbImage* sheet, int index, const std::string& text);
 // the file cannot be written.
 bool WritePng(const RgbImage& image, const char* path);
 
-}  // namespace contactsheet
+}   // namespace contactsheet

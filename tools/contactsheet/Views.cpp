@@ -21,13 +21,30 @@ namespace {
 
 constexpr int firstPieceType = 1;
 constexpr int lastPieceType = 20;
-constexpr int sheetVehicles = 4;     // the vehicles of the selection screen: opponents 0..3
+constexpr int sheetVehicles = 4;   // the vehicles of the selection screen: opponents 0..3
 
 // The file each segment type's meshes are read from, for the labels.
 const char* const pieceNames[lastPieceType + 1] = {
-    "", "Gerade01_0", "Gerade01_90", "Kurve01_0", "Kurve01_270", "Kurve01_180", "Kurve01_90",
-    "Kurve02_0", "Kurve02_270", "Kurve02_180", "Kurve02_90", "Kurve03_0", "Kurve03_270",
-    "Kurve03_180", "Kurve03_90", "Gerade02_180", "Gerade02_90", "start", "ende", "Gerade02_0",
+    "",
+    "Gerade01_0",
+    "Gerade01_90",
+    "Kurve01_0",
+    "Kurve01_270",
+    "Kurve01_180",
+    "Kurve01_90",
+    "Kurve02_0",
+    "Kurve02_270",
+    "Kurve02_180",
+    "Kurve02_90",
+    "Kurve03_0",
+    "Kurve03_270",
+    "Kurve03_180",
+    "Kurve03_90",
+    "Gerade02_180",
+    "Gerade02_90",
+    "start",
+    "ende",
+    "Gerade02_0",
     "Gerade02_270",
 };
 const char* const vehicleNames[sheetVehicles] = {"Enemy1", "Enemy4", "Enemy3", "Enemy2"};
@@ -104,7 +121,7 @@ int CoveredPixels()
     return covered;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<CellView> SheetViews()
 {
@@ -121,14 +138,14 @@ std::vector<CellView> SheetViews()
                                     vehicleEye, vehicleTarget));
     }
     for (int v = 0; v < sheetVehicles; ++v) {
-        views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from behind", v, chaseEye,
-                                    chaseTarget));
+        views.push_back(
+            VehicleCell(std::string(vehicleNames[v]) + " from behind", v, chaseEye, chaseTarget));
     }
     for (int v = 0; v < sheetVehicles; ++v) {
         views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from the left", v, leftEye,
                                     vehicleTarget));
-        views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from above", v,
-                                    aboveRearEye, vehicleTarget));
+        views.push_back(VehicleCell(std::string(vehicleNames[v]) + " from above", v, aboveRearEye,
+                                    vehicleTarget));
     }
     return views;
 }
@@ -157,4 +174,4 @@ CellResult DrawCell(const CellView& cell, DrawingSurface* surface)
     return {CoveredPixels(), droppedAfter - droppedBefore};
 }
 
-}  // namespace contactsheet
+}   // namespace contactsheet

@@ -19,8 +19,8 @@ struct CellView {
     std::string label;
     const Mesh* meshes[maxCellMeshes];
     int meshCount;
-    Vec3 eye;       // the player's position
-    Vec3 target;    // the point the view is aimed at
+    Vec3 eye;      // the player's position
+    Vec3 target;   // the point the view is aimed at
 };
 
 // Every cell of the sheet, in sheet order, from the loaded mesh catalogue.
@@ -28,12 +28,12 @@ std::vector<CellView> SheetViews();
 
 // What drawing one cell produced.
 struct CellResult {
-    int drawnPixels;        // pixels of the view not left as sky
-    int droppedPolygons;    // polygons the pipeline or the rasteriser had no room for
+    int drawnPixels;       // pixels of the view not left as sky
+    int droppedPolygons;   // polygons the pipeline or the rasteriser had no room for
 };
 
 // Aims the player's eye, runs the meshes through the pipeline into the span list, and draws
 // the spans into surface (640 x 480, 8 bits per pixel).
 CellResult DrawCell(const CellView& cell, DrawingSurface* surface);
 
-}  // namespace contactsheet
+}   // namespace contactsheet

@@ -24,7 +24,8 @@ struct TruePicture {
 
 // Both write a BITMAPFILEHEADER, a BITMAPINFOHEADER (uncompressed) and bottom-up rows padded
 // to a multiple of 4 bytes; the 8-bit form carries the full 256-entry colour table.
-std::vector<uint8_t> EncodeBmp8(const IndexedPicture& picture, std::span<const PaletteRgb, paletteEntries> palette);
+std::vector<uint8_t> EncodeBmp8(const IndexedPicture& picture,
+                                std::span<const PaletteRgb, paletteEntries> palette);
 std::vector<uint8_t> EncodeBmp24(const TruePicture& picture);
 
 // RIFF WAVE, format 1 (PCM), one channel of signed 16-bit samples.

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-Rgb Mix(Rgb a, Rgb b, float t) {
+Rgb Mix(Rgb a, Rgb b, float t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Scale(Rgb a, float factor) {
-    return {a.r * factor, a.g * factor, a.b * factor};
-}
+Rgb Scale(Rgb a, float factor) { return {a.r * factor, a.g * factor, a.b * factor}; }
 
-Rgb SampleGradient(std::span<const GradientStop> stops, float at) {
+Rgb SampleGradient(std::span<const GradientStop> stops, float at)
+{
     if (at <= stops.front().at) return stops.front().colour;
     for (size_t i = 1; i < stops.size(); ++i) {
         if (at <= stops[i].at) {
@@ -24,7 +24,8 @@ Rgb SampleGradient(std::span<const GradientStop> stops, float at) {
     return stops.back().colour;
 }
 
-RgbImage MakeImage(int width, int height, Rgb fill) {
+RgbImage MakeImage(int width, int height, Rgb fill)
+{
     RgbImage image;
     image.width = width;
     image.height = height;
@@ -32,7 +33,8 @@ RgbImage MakeImage(int width, int height, Rgb fill) {
     return image;
 }
 
-Mask MakeMask(int width, int height) {
+Mask MakeMask(int width, int height)
+{
     Mask mask;
     mask.width = width;
     mask.height = height;
@@ -40,17 +42,20 @@ Mask MakeMask(int width, int height) {
     return mask;
 }
 
-void FillRows(RgbImage& image, std::span<const GradientStop> stops, int top, int bottom) {
+void FillRows(RgbImage& image, std::span<const GradientStop> stops, int top, int bottom)
+{
     top = std::max(top, 0);
     int end = std::min(bottom, image.height);
     float rows = static_cast<float>(std::max(bottom - 1 - top, 1));
     for (int y = top; y < end; ++y) {
         Rgb colour = SampleGradient(stops, (y - top) / rows);
-        std::fill_n(image.pixels.begin() + static_cast<size_t>(y) * image.width, image.width, colour);
+        std::fill_n(image.pixels.begin() + static_cast<size_t>(y) * image.width, image.width,
+                    colour);
     }
 }
 
-void PaintMask(RgbImage& image, const Mask& mask, Rgb colour, float opacity) {
+void PaintMask(RgbImage& image, const Mask& mask, Rgb colour, float opacity)
+{
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         float a = mask.cover[i] * opacity;
         if (a > 0.0f) image.pixels[i] = Mix(image.pixels[i], colour, a);
@@ -58,7 +63,8 @@ void PaintMask(RgbImage& image, const Mask& mask, Rgb colour, float opacity) {
 }
 
 void PaintMaskGradient(RgbImage& image, const Mask& mask, std::span<const GradientStop> stops,
-                       float top, float bottom, float opacity) {
+                       float top, float bottom, float opacity)
+{
     float height = std::max(bottom - top, 1.0f);
     for (int y = 0; y < image.height; ++y) {
         Rgb colour = SampleGradient(stops, std::clamp((y - top) / height, 0.0f, 1.0f));
@@ -70,7 +76,8 @@ void PaintMaskGradient(RgbImage& image, const Mask& mask, std::span<const Gradie
     }
 }
 
-void AddMask(RgbImage& image, const Mask& mask, Rgb colour, float strength) {
+void AddMask(RgbImage& image, const Mask& mask, Rgb colour, float strength)
+{
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         float a = mask.cover[i] * strength;
         if (a <= 0.0f) continue;
@@ -80,7 +87,8 @@ void AddMask(RgbImage& image, const Mask& mask, Rgb colour, float strength) {
 }
 
 // One box pass along a line of count values spaced stride apart, edges held.
-static void BoxPass(const float* in, float* out, int count, int stride, int radius) {
+static void BoxPass(const float* in, float* out, int count, int stride, int radius)
+{
     float window = 0.0f;
     for (int i = -radius; i <= radius; ++i) window += in[std::clamp(i, 0, count - 1) * stride];
     float scale = 1.0f / (2 * radius + 1);
@@ -91,7 +99,8 @@ static void BoxPass(const float* in, float* out, int count, int stride, int radi
     }
 }
 
-Mask BlurMask(const Mask& mask, int radius) {
+Mask BlurMask(const Mask& mask, int radius)
+{
     Mask a = mask;
     PixelBox box = MaskBounds(mask);
     if (radius <= 0 || box.right <= box.left) return a;
@@ -114,20 +123,25 @@ Mask BlurMask(const Mask& mask, int radius) {
     return a;
 }
 
-Mask DilateMask(const Mask& mask, int radius) {
+Mask DilateMask(const Mask& mask, int radius)
+{
     Mask grown = mask;
     PixelBox box = MaskBounds(mask);
-    for (int y = std::max(box.top - radius, 0); y < std::min(box.bottom + radius, mask.height); ++y) {
-        for (int x = std::max(box.left - radius, 0); x < std::min(box.right + radius, mask.width); ++x) {
+    for (int y = std::max(box.top - radius, 0); y < std::min(box.bottom + radius, mask.height);
+         ++y) {
+        for (int x = std::max(box.left - radius, 0); x < std::min(box.right + radius, mask.width);
+             ++x) {
             float best = 0.0f;
             for (int dy = -radius; dy <= radius; ++dy) {
                 int sy = y + dy;
                 if (sy < 0 || sy >= mask.height) continue;
-                int reach = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - dy * dy)));
+                int reach = static_cast<int>(
+                    std::sqrt(static_cast<float>(radius * radius - dy * dy)));
                 for (int dx = -reach; dx <= reach; ++dx) {
                     int sx = x + dx;
                     if (sx >= 0 && sx < mask.width)
-                        best = std::max(best, mask.cover[static_cast<size_t>(sy) * mask.width + sx]);
+                        best = std::max(best,
+                                        mask.cover[static_cast<size_t>(sy) * mask.width + sx]);
                 }
             }
             grown.cover[static_cast<size_t>(y) * mask.width + x] = best;
@@ -136,19 +150,24 @@ Mask DilateMask(const Mask& mask, int radius) {
     return grown;
 }
 
-void UniteMask(Mask& into, const Mask& other) {
-    for (size_t i = 0; i < into.cover.size(); ++i) into.cover[i] = std::max(into.cover[i], other.cover[i]);
+void UniteMask(Mask& into, const Mask& other)
+{
+    for (size_t i = 0; i < into.cover.size(); ++i)
+        into.cover[i] = std::max(into.cover[i], other.cover[i]);
 }
 
-void CutMask(Mask& into, const Mask& other) {
+void CutMask(Mask& into, const Mask& other)
+{
     for (size_t i = 0; i < into.cover.size(); ++i) into.cover[i] *= 1.0f - other.cover[i];
 }
 
-void ScaleMask(Mask& mask, float factor) {
+void ScaleMask(Mask& mask, float factor)
+{
     for (float& c : mask.cover) c *= factor;
 }
 
-PixelBox MaskBounds(const Mask& mask) {
+PixelBox MaskBounds(const Mask& mask)
+{
     PixelBox box{mask.width, mask.height, 0, 0};
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {

@@ -22,11 +22,11 @@ struct RgbImage {
 struct Mask {
     int width = 0;
     int height = 0;
-    std::vector<float> cover;  // row-major, top row first
+    std::vector<float> cover;   // row-major, top row first
 };
 
 struct GradientStop {
-    float at;                  // position from 0 to 1, stops in increasing order
+    float at;   // position from 0 to 1, stops in increasing order
     Rgb colour;
 };
 
@@ -35,9 +35,7 @@ struct PixelBox {
     int left, top, right, bottom;
 };
 
-constexpr Rgb Rgb8(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f};
-}
+constexpr Rgb Rgb8(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
 
 Rgb Mix(Rgb a, Rgb b, float t);
 Rgb Scale(Rgb a, float factor);
@@ -56,7 +54,8 @@ void PaintMaskGradient(RgbImage& image, const Mask& mask, std::span<const Gradie
                        float top, float bottom, float opacity = 1.0f);
 // Blends colourAt(x, y) over the image through the mask, for shading that varies freely.
 template <typename ColourAt>
-void PaintMaskWith(RgbImage& image, const Mask& mask, ColourAt colourAt, float opacity = 1.0f) {
+void PaintMaskWith(RgbImage& image, const Mask& mask, ColourAt colourAt, float opacity = 1.0f)
+{
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             size_t i = static_cast<size_t>(y) * image.width + x;

@@ -21,14 +21,17 @@
 
 namespace fs = std::filesystem;
 
-static bool WriteDataFile(const fs::path& dataDir, const char* name, const std::vector<uint8_t>& bytes) {
+static bool WriteDataFile(const fs::path& dataDir, const char* name,
+                          const std::vector<uint8_t>& bytes)
+{
     fs::path path = dataDir / name;
     fs::path temporary = path;
     temporary += ".part";
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         std::fprintf(stderr, "velmora-mediagen: %s: cannot write\n", temporary.string().c_str());
@@ -37,30 +40,40 @@ static bool WriteDataFile(const fs::path& dataDir, const char* name, const std::
     }
     fs::rename(temporary, path, error);
     if (error) {
-        std::fprintf(stderr, "velmora-mediagen: %s: %s\n", path.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "velmora-mediagen: %s: %s\n", path.string().c_str(),
+                     error.message().c_str());
         fs::remove(temporary, error);
         return false;
     }
     return true;
 }
 
-static bool WritePictures(const fs::path& dataDir) {
+static bool WritePictures(const fs::path& dataDir)
+{
     std::span<const PaletteRgb, paletteEntries> palette(velmoraPalette);
-    if (!WriteDataFile(dataDir, "bitmaps/Choosetex.bmp", EncodeBmp8(MakeTexturePicture(), palette))) return false;
-    if (!WriteDataFile(dataDir, "bitmaps/Choose.bmp", EncodeBmp8(MakeSelectionBackground(), palette))) return false;
-    if (!WriteDataFile(dataDir, "bitmaps/backgr1.bmp", EncodeBmp8(MakeRaceBackground(), palette))) return false;
+    if (!WriteDataFile(dataDir, "bitmaps/Choosetex.bmp", EncodeBmp8(MakeTexturePicture(), palette)))
+        return false;
+    if (!WriteDataFile(dataDir, "bitmaps/Choose.bmp",
+                       EncodeBmp8(MakeSelectionBackground(), palette)))
+        return false;
+    if (!WriteDataFile(dataDir, "bitmaps/backgr1.bmp", EncodeBmp8(MakeRaceBackground(), palette)))
+        return false;
     for (const TrueColourScreen& screen : trueColourScreens)
-        if (!WriteDataFile(dataDir, screen.fileName, EncodeBmp24(QuantiseTo565(screen.make())))) return false;
+        if (!WriteDataFile(dataDir, screen.fileName, EncodeBmp24(QuantiseTo565(screen.make()))))
+            return false;
     return true;
 }
 
-static bool WriteSounds(const fs::path& dataDir) {
+static bool WriteSounds(const fs::path& dataDir)
+{
     for (const SoundCue& cue : soundCues)
-        if (!WriteDataFile(dataDir, cue.fileName, EncodeWav(cue.make(), soundSampleRate))) return false;
+        if (!WriteDataFile(dataDir, cue.fileName, EncodeWav(cue.make(), soundSampleRate)))
+            return false;
     return true;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: velmora-mediagen DATA_DIR FONT_DIR\n");
         return 2;

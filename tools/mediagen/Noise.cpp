@@ -5,8 +5,10 @@
 
 constexpr int fractalOctaves = 4;
 
-float HashUnit(int x, int y, uint32_t seed) {
-    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
+float HashUnit(int x, int y, uint32_t seed)
+{
+    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^
+                 static_cast<uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -15,13 +17,15 @@ float HashUnit(int x, int y, uint32_t seed) {
     return (h >> 8) / 16777216.0f;
 }
 
-static int Wrap(int value, int period) {
+static int Wrap(int value, int period)
+{
     if (period <= 0) return value;
     value %= period;
     return value < 0 ? value + period : value;
 }
 
-float ValueNoise(float x, float y, float cell, int period, uint32_t seed) {
+float ValueNoise(float x, float y, float cell, int period, uint32_t seed)
+{
     float fx = x / cell, fy = y / cell;
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float tx = fx - x0, ty = fy - y0;
@@ -34,7 +38,8 @@ float ValueNoise(float x, float y, float cell, int period, uint32_t seed) {
     return top + (bottom - top) * ty;
 }
 
-float FractalNoise(float x, float y, float cell, int period, uint32_t seed) {
+float FractalNoise(float x, float y, float cell, int period, uint32_t seed)
+{
     float sum = 0.0f, weight = 0.5f, total = 0.0f;
     for (int octave = 0; octave < fractalOctaves; ++octave) {
         sum += ValueNoise(x, y, cell, period, seed + octave) * weight;

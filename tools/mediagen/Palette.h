@@ -21,13 +21,13 @@ constexpr int paletteEntries = 256;
 
 // Pinned indices: what the renderer draws with them.
 constexpr int paletteBlack = 0;
-constexpr int paletteTrackTrim = 1;         // material -1 (wall tops, rails) in the race
-constexpr int paletteSpeedBar = 12;         // filled part of the race's speed bar
-constexpr int paletteRaceBarEmpty = 100;    // empty part of both race bars
-constexpr int paletteHealthBar = 148;       // filled part of the race's health bar
-constexpr int palettePreviewBarFill = 156;  // filled part of the selection bars (material -100)
-constexpr int palettePreviewBarEmpty = 247; // empty part of the selection bars (material -9)
-constexpr int paletteSky = 251;             // material 0 in the race: sky and background
+constexpr int paletteTrackTrim = 1;           // material -1 (wall tops, rails) in the race
+constexpr int paletteSpeedBar = 12;           // filled part of the race's speed bar
+constexpr int paletteRaceBarEmpty = 100;      // empty part of both race bars
+constexpr int paletteHealthBar = 148;         // filled part of the race's health bar
+constexpr int palettePreviewBarFill = 156;    // filled part of the selection bars (material -100)
+constexpr int palettePreviewBarEmpty = 247;   // empty part of the selection bars (material -9)
+constexpr int paletteSky = 251;               // material 0 in the race: sky and background
 
 struct PalettePin {
     int index;
@@ -36,14 +36,14 @@ struct PalettePin {
 
 constexpr PalettePin palettePins[] = {
     {paletteBlack, {0, 0, 0}},
-    {paletteTrackTrim, {196, 150, 90}},      // weathered sand: warm beside the steel walls and
-                                             // the blue sky, quiet enough to fill half a view
-    {paletteSpeedBar, {255, 214, 40}},       // gold
-    {paletteRaceBarEmpty, {24, 26, 38}},     // near black, so both fills stand out on the sky
-    {paletteHealthBar, {60, 226, 92}},       // green
-    {palettePreviewBarFill, {56, 222, 255}}, // cyan on the dark selection background
-    {palettePreviewBarEmpty, {46, 52, 78}},  // slate, lighter than the bar slot around it
-    {paletteSky, {82, 124, 186}},            // dusk blue, the same as the race background picture
+    {paletteTrackTrim, {196, 150, 90}},        // weathered sand: warm beside the steel walls and
+                                               // the blue sky, quiet enough to fill half a view
+    {paletteSpeedBar, {255, 214, 40}},         // gold
+    {paletteRaceBarEmpty, {24, 26, 38}},       // near black, so both fills stand out on the sky
+    {paletteHealthBar, {60, 226, 92}},         // green
+    {palettePreviewBarFill, {56, 222, 255}},   // cyan on the dark selection background
+    {palettePreviewBarEmpty, {46, 52, 78}},    // slate, lighter than the bar slot around it
+    {paletteSky, {82, 124, 186}},              // dusk blue, the same as the race background picture
 };
 
 // A ramp of count entries: dark at its first entry, base in the middle, light at its last.
@@ -71,35 +71,41 @@ constexpr PaletteRamp paletteRamps[] = {
     {"teal", 16, {4, 20, 26}, {32, 114, 116}, {166, 234, 224}},
 };
 
-constexpr uint8_t PaletteMix(uint8_t a, uint8_t b, int step, int steps) {
+constexpr uint8_t PaletteMix(uint8_t a, uint8_t b, int step, int steps)
+{
     return static_cast<uint8_t>((a * (steps - step) + b * step + steps / 2) / steps);
 }
 
-constexpr PaletteRgb PaletteMixRgb(PaletteRgb a, PaletteRgb b, int step, int steps) {
+constexpr PaletteRgb PaletteMixRgb(PaletteRgb a, PaletteRgb b, int step, int steps)
+{
     return {PaletteMix(a.r, b.r, step, steps), PaletteMix(a.g, b.g, step, steps),
             PaletteMix(a.b, b.b, step, steps)};
 }
 
 // Entry i of a ramp: dark to base over the first half, base to light over the second.
-constexpr PaletteRgb PaletteRampColour(const PaletteRamp& ramp, int i) {
+constexpr PaletteRgb PaletteRampColour(const PaletteRamp& ramp, int i)
+{
     int last = ramp.count - 1;
     if (2 * i <= last) return PaletteMixRgb(ramp.dark, ramp.base, 2 * i, last);
     return PaletteMixRgb(ramp.base, ramp.light, 2 * i - last, last);
 }
 
-constexpr bool PaletteIsPinned(int index) {
+constexpr bool PaletteIsPinned(int index)
+{
     for (const PalettePin& pin : palettePins)
         if (pin.index == index) return true;
     return false;
 }
 
-constexpr int PaletteRampEntryTotal() {
+constexpr int PaletteRampEntryTotal()
+{
     int total = 0;
     for (const PaletteRamp& ramp : paletteRamps) total += ramp.count;
     return total;
 }
 
-constexpr std::array<PaletteRgb, paletteEntries> BuildVelmoraPalette() {
+constexpr std::array<PaletteRgb, paletteEntries> BuildVelmoraPalette()
+{
     std::array<PaletteRgb, paletteEntries> table{};
     for (const PalettePin& pin : palettePins) table[pin.index] = pin.colour;
     int index = 0;

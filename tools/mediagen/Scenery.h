@@ -13,15 +13,15 @@ struct Theme {
     Rgb skyTop, skyMiddle, horizonGlow, horizonHot;   // the sky from the top down to the horizon
     Rgb sunTop, sunBottom;
     Rgb ridgeFar, ridgeNear;
-    Rgb ground, grid;                                 // floor colour and its glowing lines
-    Rgb accent;                                       // titles' glow, panels' borders
+    Rgb ground, grid;   // floor colour and its glowing lines
+    Rgb accent;         // titles' glow, panels' borders
 };
 
 struct BackdropLayout {
-    int horizon;            // row of the horizon
-    float sunRadius;        // 0 for no sun
-    float sunRise;          // how far the sun's centre stands above the horizon, in pixels
-    bool road;              // the road running to the horizon
+    int horizon;       // row of the horizon
+    float sunRadius;   // 0 for no sun
+    float sunRise;     // how far the sun's centre stands above the horizon, in pixels
+    bool road;         // the road running to the horizon
     bool stars;
 };
 

@@ -7,8 +7,8 @@
 #include "tools/mediagen/Typography.h"
 
 constexpr float centreX = pictureWidth / 2.0f;
-constexpr float legendY = 446.0f;             // centre row of the key legend on every screen
-constexpr float logoBaseline = 64.0f;         // small title on the result screens
+constexpr float legendY = 446.0f;       // centre row of the key legend on every screen
+constexpr float logoBaseline = 64.0f;   // small title on the result screens
 constexpr float logoSize = 40.0f;
 constexpr float headlineBaseline = 196.0f;
 constexpr float headlineSize = 70.0f;
@@ -21,8 +21,9 @@ constexpr BackdropLayout titleLayout = {300, 120.0f, 48.0f, true, true};
 constexpr BackdropLayout resultLayout = {330, 100.0f, 30.0f, true, true};
 
 // The frame of every result screen: backdrop, the small title, headline, two lines and the key.
-static RgbImage ResultScreen(const Theme& theme, const char* headline, const char* line1, const char* line2,
-                             const char* next, void (*decorate)(RgbImage&)) {
+static RgbImage ResultScreen(const Theme& theme, const char* headline, const char* line1,
+                             const char* line2, const char* next, void (*decorate)(RgbImage&))
+{
     RgbImage image = MakeBackdrop(theme, resultLayout);
     if (decorate) decorate(image);
     DrawChromeText(image, gameTitle, logoSize, centreX, logoBaseline, theme);
@@ -34,7 +35,8 @@ static RgbImage ResultScreen(const Theme& theme, const char* headline, const cha
     return image;
 }
 
-static RgbImage MakeStartup() {
+static RgbImage MakeStartup()
+{
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
     DrawChromeText(image, gameTitle, 100.0f, centreX, 184.0f, themeDusk);
     DrawPlainText(image, taglineStyle, "ARCADE HOVER RACING", centreX, 232.0f, Rgb8(200, 236, 255));
@@ -46,7 +48,8 @@ static RgbImage MakeStartup() {
 }
 
 // The highlighted entry's glowing pill, with a pointer on either side.
-static void DrawMenuHighlight(RgbImage& image, float baseline) {
+static void DrawMenuHighlight(RgbImage& image, float baseline)
+{
     float top = baseline - 38, bottom = baseline + 12, left = 196, right = pictureWidth - 196.0f;
     Mask pill = MakeMask(pictureWidth, pictureHeight);
     AddRoundedBox(pill, left, top, right, bottom, 25.0f);
@@ -54,8 +57,10 @@ static void DrawMenuHighlight(RgbImage& image, float baseline) {
     AddMask(image, BlurMask(pill, 8), Rgb8(255, 70, 180), 0.6f);
     PaintMaskGradient(image, pill, glow, top, bottom);
     float middle = (top + bottom) / 2;
-    const Point pointLeft[] = {{left + 18, middle - 11}, {left + 32, middle}, {left + 18, middle + 11}};
-    const Point pointRight[] = {{right - 18, middle - 11}, {right - 32, middle}, {right - 18, middle + 11}};
+    const Point pointLeft[] = {
+        {left + 18, middle - 11}, {left + 32, middle}, {left + 18, middle + 11}};
+    const Point pointRight[] = {
+        {right - 18, middle - 11}, {right - 32, middle}, {right - 18, middle + 11}};
     Mask marks = MakeMask(pictureWidth, pictureHeight);
     AddPolygon(marks, pointLeft);
     AddPolygon(marks, pointRight);
@@ -63,7 +68,8 @@ static void DrawMenuHighlight(RgbImage& image, float baseline) {
 }
 
 // The main menu with entry highlighted (0 Start, 1 Movie, 2 Exit).
-static RgbImage MainMenu(int highlighted) {
+static RgbImage MainMenu(int highlighted)
+{
     static const char* const entries[] = {"START", "MOVIE", "EXIT"};
     RgbImage image = MakeBackdrop(themeDusk, titleLayout);
     DrawChromeText(image, gameTitle, 76.0f, centreX, 104.0f, themeDusk);
@@ -72,9 +78,11 @@ static RgbImage MainMenu(int highlighted) {
     for (int i = 0; i < 3; ++i) {
         float baseline = 228.0f + i * 68.0f;
         if (i == highlighted) DrawMenuHighlight(image, baseline);
-        DrawPlainText(image, menuStyle, entries[i], centreX, baseline, i == highlighted ? Rgb8(255, 255, 255) : dimColour);
+        DrawPlainText(image, menuStyle, entries[i], centreX, baseline,
+                      i == highlighted ? Rgb8(255, 255, 255) : dimColour);
     }
-    const LegendItem legend[] = {{{"\xE2\x86\x91", "\xE2\x86\x93"}, "Choose"}, {{"Enter"}, "Select"}, {{"Esc"}, "Quit"}};
+    const LegendItem legend[] = {
+        {{"\xE2\x86\x91", "\xE2\x86\x93"}, "Choose"}, {{"Enter"}, "Select"}, {{"Esc"}, "Quit"}};
     DrawKeyLegend(image, legend, legendY, themeDusk);
     return image;
 }
@@ -83,19 +91,22 @@ static RgbImage MakeMain1() { return MainMenu(0); }
 static RgbImage MakeMain2() { return MainMenu(1); }
 static RgbImage MakeMain3() { return MainMenu(2); }
 
-static RgbImage MakeNotGood() {
+static RgbImage MakeNotGood()
+{
     return ResultScreen(themeEmber, "TOO SLOW", "An opponent crossed the finish line first.",
                         "Race again and leave them all behind.", "Back to the menu", nullptr);
 }
 
 static void Celebrate(RgbImage& image) { DrawConfetti(image, 110, 5); }
 
-static RgbImage MakeWinner() {
-    return ResultScreen(themeGold, "CHAMPION!", "You won all five levels.", "Nobody in Velmora flies faster.",
-                        "Claim your prize", Celebrate);
+static RgbImage MakeWinner()
+{
+    return ResultScreen(themeGold, "CHAMPION!", "You won all five levels.",
+                        "Nobody in Velmora flies faster.", "Claim your prize", Celebrate);
 }
 
-static RgbImage MakePrize() {
+static RgbImage MakePrize()
+{
     RgbImage image = MakeBackdrop(themeGold, resultLayout);
     DrawRays(image, centreX, 250, Rgb8(255, 210, 120));
     DrawConfetti(image, 60, 9);
@@ -110,19 +121,22 @@ static RgbImage MakePrize() {
 
 static void WaveFlag(RgbImage& image) { DrawFlag(image, 500, 34, 104, 60); }
 
-static RgbImage MakeNextLevel() {
+static RgbImage MakeNextLevel()
+{
     return ResultScreen(themeTeal, "LEVEL CLEAR", "You reached the finish ahead of every opponent.",
                         "The next track is waiting.", "Start the next level", WaveFlag);
 }
 
 static void Crack(RgbImage& image) { DrawCracks(image, 470, 130, 3); }
 
-static RgbImage MakeLoser() {
+static RgbImage MakeLoser()
+{
     return ResultScreen(themeCrimson, "WRECKED", "Your vehicle was destroyed.",
                         "Mind the walls and the other racers.", "Back to the menu", Crack);
 }
 
-static RgbImage MakeExit() {
+static RgbImage MakeExit()
+{
     RgbImage image = MakeBackdrop(themeNight, {300, 110.0f, 10.0f, true, true});
     DrawChromeText(image, gameTitle, 96.0f, centreX, 172.0f, themeNight);
     DrawPlainText(image, taglineStyle, "THANKS FOR PLAYING", centreX, 226.0f, Rgb8(214, 220, 255));

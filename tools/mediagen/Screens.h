@@ -7,7 +7,7 @@
 #include "tools/mediagen/Image.h"
 
 struct TrueColourScreen {
-    const char* fileName;            // relative to the data folder
+    const char* fileName;   // relative to the data folder
     RgbImage (*make)();
 };
 

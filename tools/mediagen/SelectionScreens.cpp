@@ -15,7 +15,7 @@ constexpr int barTops[] = {180, 240, 300};
 constexpr int barRows = 10;
 constexpr int barLeft = 20;
 constexpr int barMaxLength = 102;
-constexpr int barSlotMargin = 3;     // dark margin around a bar, inside its frame
+constexpr int barSlotMargin = 3;   // dark margin around a bar, inside its frame
 constexpr float paletteDither = 1.0f;
 
 // The vehicle turns around the screen's centre, 50 units in front of the eye.
@@ -24,13 +24,15 @@ constexpr float stageX = pictureWidth / 2.0f, stageY = pictureHeight / 2.0f;
 const char* const barLabels[] = {"SPEED", "HEALTH", "AGILITY"};
 constexpr TextStyle barLabelStyle = {fontBold, 15.0f, 0.0f, 2.5f};
 
-static Rgb PaletteColour(int index) {
+static Rgb PaletteColour(int index)
+{
     PaletteRgb c = velmoraPalette[index];
     return Rgb8(c.r, c.g, c.b);
 }
 
 // A pool of light where the model turns, and a glowing ring it hovers over.
-static void DrawStage(RgbImage& image, const Theme& theme) {
+static void DrawStage(RgbImage& image, const Theme& theme)
+{
     Mask pool = MakeMask(pictureWidth, pictureHeight);
     AddEllipse(pool, stageX, stageY + 20, 190, 150);
     AddMask(image, BlurMask(pool, 40), Rgb8(70, 60, 150), 0.45f);
@@ -45,13 +47,16 @@ static void DrawStage(RgbImage& image, const Theme& theme) {
 
 // Labels above the bars and a framed slot for each bar; the bar area itself is left one flat
 // colour, since the game paints the bar over it every frame.
-static void DrawBarSlots(RgbImage& image, const Theme& theme) {
+static void DrawBarSlots(RgbImage& image, const Theme& theme)
+{
     DrawPanel(image, 6, 142, 140, 330, theme, 0.6f);
     for (int i = 0; i < 3; ++i) {
         float width = TextWidth(barLabelStyle, barLabels[i]);
-        DrawPlainText(image, barLabelStyle, barLabels[i], barLeft + width / 2, barTops[i] - 8.0f, Rgb8(200, 236, 255));
+        DrawPlainText(image, barLabelStyle, barLabels[i], barLeft + width / 2, barTops[i] - 8.0f,
+                      Rgb8(200, 236, 255));
         float left = barLeft - barSlotMargin, top = static_cast<float>(barTops[i] - barSlotMargin);
-        float right = barLeft + barMaxLength + barSlotMargin, bottom = barTops[i] + barRows + barSlotMargin;
+        float right = barLeft + barMaxLength + barSlotMargin,
+              bottom = barTops[i] + barRows + barSlotMargin;
         Mask frame = MakeMask(pictureWidth, pictureHeight);
         AddRoundedBox(frame, left - 1, top - 1, right + 1, bottom + 1, 3.0f);
         PaintMask(image, frame, theme.accent, 0.7f);
@@ -62,30 +67,43 @@ static void DrawBarSlots(RgbImage& image, const Theme& theme) {
 }
 
 // Forces every bar rectangle to the bar's empty colour, so the picture never shows through.
-static void ClearBarAreas(IndexedPicture& picture) {
+static void ClearBarAreas(IndexedPicture& picture)
+{
     for (int top : barTops)
         for (int y = top; y < top + barRows; ++y)
-            std::fill_n(picture.indices.begin() + static_cast<ptrdiff_t>(y) * picture.width + barLeft, barMaxLength,
-                        static_cast<uint8_t>(palettePreviewBarEmpty));
+            std::fill_n(
+                picture.indices.begin() + static_cast<ptrdiff_t>(y) * picture.width + barLeft,
+                barMaxLength, static_cast<uint8_t>(palettePreviewBarEmpty));
 }
 
-IndexedPicture MakeSelectionBackground() {
+IndexedPicture MakeSelectionBackground()
+{
     RgbImage image = MakeBackdrop(themeNight, {340, 0.0f, 0.0f, false, true});
     DrawStage(image, themeNight);
     DrawChromeText(image, "CHOOSE YOUR VEHICLE", 40.0f, stageX, 66.0f, themeNight);
     DrawBarSlots(image, themeNight);
-    const LegendItem legend[] = {{{"\xE2\x86\x90", "\xE2\x86\x92"}, "Choose"}, {{"Enter"}, "Race"}, {{"Esc"}, "Back"}};
+    const LegendItem legend[] = {
+        {{"\xE2\x86\x90", "\xE2\x86\x92"}, "Choose"}, {{"Enter"}, "Race"}, {{"Esc"}, "Back"}};
     DrawKeyLegend(image, legend, 446.0f, themeNight);
     IndexedPicture picture = QuantiseToPalette(image, paletteDither);
     ClearBarAreas(picture);
     return picture;
 }
 
-IndexedPicture MakeRaceBackground() {
+IndexedPicture MakeRaceBackground()
+{
     Rgb sky = PaletteColour(paletteSky);
-    const Theme day = {sky, Mix(sky, Rgb8(150, 190, 230), 0.4f), Rgb8(190, 214, 240), Rgb8(250, 226, 190),
-                       Rgb8(255, 250, 220), Rgb8(255, 200, 120), Rgb8(70, 90, 130), Rgb8(40, 52, 80),
-                       Rgb8(30, 32, 40), Rgb8(90, 200, 230), Rgb8(255, 148, 28)};
+    const Theme day = {sky,
+                       Mix(sky, Rgb8(150, 190, 230), 0.4f),
+                       Rgb8(190, 214, 240),
+                       Rgb8(250, 226, 190),
+                       Rgb8(255, 250, 220),
+                       Rgb8(255, 200, 120),
+                       Rgb8(70, 90, 130),
+                       Rgb8(40, 52, 80),
+                       Rgb8(30, 32, 40),
+                       Rgb8(90, 200, 230),
+                       Rgb8(255, 148, 28)};
     RgbImage image = MakeBackdrop(day, {300, 46.0f, 90.0f, true, false});
     return QuantiseToPalette(image, paletteDither);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct SoundCue {
-    const char* fileName;                    // relative to the data folder
+    const char* fileName;   // relative to the data folder
     std::vector<int16_t> (*make)();
 };
 

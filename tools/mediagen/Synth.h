@@ -22,21 +22,21 @@ struct Note {
     float endFrequency;   // hertz at the end of length (a glide); equal to frequency for none
     Waveform wave;
     float amplitude;
-    float attack;         // seconds to full level
-    float release;        // seconds from full level to silence after length
-    float vibrato;        // depth as a fraction of the frequency, at 5.5 Hz
-    float brightness;     // low-pass cut-off as a multiple of the frequency; 0 for none
-    float detune;         // a second voice this many cents above; 0 for one voice
+    float attack;       // seconds to full level
+    float release;      // seconds from full level to silence after length
+    float vibrato;      // depth as a fraction of the frequency, at 5.5 Hz
+    float brightness;   // low-pass cut-off as a multiple of the frequency; 0 for none
+    float detune;       // a second voice this many cents above; 0 for one voice
 };
 
 struct NoiseBurst {
     float start;
-    float length;         // seconds of exponential decay to about -60 dB
+    float length;   // seconds of exponential decay to about -60 dB
     float amplitude;
     float attack;
-    float lowCut;         // hertz below which the noise is removed (0 for none)
-    float highCut;        // hertz at the start above which it is removed
-    float endHighCut;     // the same at the end (a sweep)
+    float lowCut;       // hertz below which the noise is removed (0 for none)
+    float highCut;      // hertz at the start above which it is removed
+    float endHighCut;   // the same at the end (a sweep)
 };
 
 Track MakeTrack(float seconds);

@@ -17,7 +17,8 @@ static const char* const fontFiles[fontWeightCount] = {"DejaVuSans.ttf", "DejaVu
 static FT_Library library = nullptr;
 static FT_Face faces[fontWeightCount] = {};
 
-bool OpenFonts(const std::string& fontDir, std::string& error) {
+bool OpenFonts(const std::string& fontDir, std::string& error)
+{
     if (FT_Init_FreeType(&library) != 0) {
         error = "cannot start FreeType";
         return false;
@@ -32,7 +33,8 @@ bool OpenFonts(const std::string& fontDir, std::string& error) {
     return true;
 }
 
-void CloseFonts() {
+void CloseFonts()
+{
     for (FT_Face& face : faces) {
         if (face) FT_Done_Face(face);
         face = nullptr;
@@ -42,9 +44,14 @@ void CloseFonts() {
 }
 
 // Reads one code point from a UTF-8 text and advances at; malformed bytes read as '?'.
-static char32_t NextCodePoint(std::string_view text, size_t& at) {
+static char32_t NextCodePoint(std::string_view text, size_t& at)
+{
     unsigned char lead = static_cast<unsigned char>(text[at++]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    int extra = lead < 0x80         ? 0
+                : (lead >> 5) == 6  ? 1
+                : (lead >> 4) == 14 ? 2
+                : (lead >> 3) == 30 ? 3
+                                    : -1;
     if (extra < 0) return U'?';
     char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 0; i < extra; ++i) {
@@ -54,18 +61,21 @@ static char32_t NextCodePoint(std::string_view text, size_t& at) {
     return code;
 }
 
-static FT_Face UseStyle(const TextStyle& style, float penX) {
+static FT_Face UseStyle(const TextStyle& style, float penX)
+{
     FT_Face face = faces[style.weight];
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(style.size * ft26Dot6)), 72, 72);
-    FT_Matrix shear = {static_cast<FT_Fixed>(ft16Dot16), static_cast<FT_Fixed>(std::lround(style.slant * ft16Dot16)),
-                       0, static_cast<FT_Fixed>(ft16Dot16)};
+    FT_Matrix shear = {static_cast<FT_Fixed>(ft16Dot16),
+                       static_cast<FT_Fixed>(std::lround(style.slant * ft16Dot16)), 0,
+                       static_cast<FT_Fixed>(ft16Dot16)};
     float fraction = penX - std::floor(penX);
     FT_Vector delta = {static_cast<FT_Pos>(std::lround(fraction * ft26Dot6)), 0};
     FT_Set_Transform(face, &shear, &delta);
     return face;
 }
 
-static float Kerning(FT_Face face, FT_UInt previous, FT_UInt glyph) {
+static float Kerning(FT_Face face, FT_UInt previous, FT_UInt glyph)
+{
     if (!previous || !FT_HAS_KERNING(face)) return 0.0f;
     FT_Vector kern;
     if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNFITTED, &kern) != 0) return 0.0f;
@@ -74,7 +84,8 @@ static float Kerning(FT_Face face, FT_UInt previous, FT_UInt glyph) {
 
 // Walks the text glyph by glyph; draw is called with the rendered glyph slot and its pen x.
 template <typename Draw>
-static float WalkText(const TextStyle& style, std::string_view text, float x, Draw draw) {
+static float WalkText(const TextStyle& style, std::string_view text, float x, Draw draw)
+{
     FT_UInt previous = 0;
     float pen = x;
     for (size_t at = 0; at < text.size();) {
@@ -90,17 +101,20 @@ static float WalkText(const TextStyle& style, std::string_view text, float x, Dr
     return pen - x - (text.empty() ? 0.0f : style.tracking);
 }
 
-float TextWidth(const TextStyle& style, std::string_view text) {
+float TextWidth(const TextStyle& style, std::string_view text)
+{
     return WalkText(style, text, 0.0f, [](FT_GlyphSlot, float) {});
 }
 
-float CapHeight(const TextStyle& style) {
+float CapHeight(const TextStyle& style)
+{
     FT_Face face = UseStyle(style, 0.0f);
     if (FT_Load_Char(face, 'H', FT_LOAD_NO_HINTING) != 0) return style.size * 0.73f;
     return face->glyph->metrics.horiBearingY / ft26Dot6;
 }
 
-static void BlitGlyph(Mask& mask, const FT_Bitmap& bitmap, int left, int top) {
+static void BlitGlyph(Mask& mask, const FT_Bitmap& bitmap, int left, int top)
+{
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         int y = top + static_cast<int>(row);
         if (y < 0 || y >= mask.height) continue;
@@ -114,7 +128,8 @@ static void BlitGlyph(Mask& mask, const FT_Bitmap& bitmap, int left, int top) {
     }
 }
 
-void AddText(Mask& mask, const TextStyle& style, std::string_view text, float x, float baseline) {
+void AddText(Mask& mask, const TextStyle& style, std::string_view text, float x, float baseline)
+{
     int baseRow = static_cast<int>(std::lround(baseline));
     WalkText(style, text, x, [&](FT_GlyphSlot slot, float pen) {
         BlitGlyph(mask, slot->bitmap, static_cast<int>(std::floor(pen)) + slot->bitmap_left,
@@ -123,6 +138,7 @@ void AddText(Mask& mask, const TextStyle& style, std::string_view text, float x,
 }
 
 void AddTextCentred(Mask& mask, const TextStyle& style, std::string_view text, float centreX,
-                    float baseline) {
+                    float baseline)
+{
     AddText(mask, style, text, centreX - TextWidth(style, text) / 2, baseline);
 }

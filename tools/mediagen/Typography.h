@@ -20,15 +20,17 @@ struct LegendItem {
 };
 
 // Bold slanted capitals with a mirror-chrome fill, a dark outline and a glow in the accent.
-void DrawChromeText(RgbImage& image, std::string_view text, float size, float centreX, float baseline,
-                    const Theme& theme);
+void DrawChromeText(RgbImage& image, std::string_view text, float size, float centreX,
+                    float baseline, const Theme& theme);
 // Text in one colour over a soft dark shadow, centred on centreX.
 void DrawPlainText(RgbImage& image, const TextStyle& style, std::string_view text, float centreX,
                    float baseline, Rgb colour);
 // A dark translucent rounded panel with a thin accent border.
-void DrawPanel(RgbImage& image, float left, float top, float right, float bottom, const Theme& theme,
-               float opacity);
+void DrawPanel(RgbImage& image, float left, float top, float right, float bottom,
+               const Theme& theme, float opacity);
 // Lines of body text, centred on the picture, on a panel sized to the widest of them.
-void DrawTextPanel(RgbImage& image, std::span<const char* const> lines, float firstBaseline, const Theme& theme);
+void DrawTextPanel(RgbImage& image, std::span<const char* const> lines, float firstBaseline,
+                   const Theme& theme);
 // Key caps and captions in one centred row, vertically centred on centreY.
-void DrawKeyLegend(RgbImage& image, std::span<const LegendItem> items, float centreY, const Theme& theme);
+void DrawKeyLegend(RgbImage& image, std::span<const LegendItem> items, float centreY,
+                   const Theme& theme);

@@ -29,9 +29,9 @@ constexpr int scriptCapacity = 16384;   // events the game's script table holds
 constexpr int menuEntries = 3;          // start, movie, exit
 constexpr int menuMovie = 1;
 constexpr int vehicles = 4;
-constexpr int stopPasses = 60;          // a released vehicle stops well within this (friction)
-constexpr int syncEnters = 6;           // from any result screen, at most 4 Enters reach a race
-constexpr int tailPasses = 120;         // the closing walk to the exit screen fits in this
+constexpr int stopPasses = 60;    // a released vehicle stops well within this (friction)
+constexpr int syncEnters = 6;     // from any result screen, at most 4 Enters reach a race
+constexpr int tailPasses = 120;   // the closing walk to the exit screen fits in this
 
 const char* const steeringKeys[] = {"Left", "Right", "N", "M", "A", "Z", "D", "C"};
 constexpr int steeringKeyCount = sizeof steeringKeys / sizeof steeringKeys[0];
@@ -56,7 +56,7 @@ struct Random {
 
 struct Monkey {
     Random random{0};
-    int pass = 0;                 // the next free pass
+    int pass = 0;   // the next free pass
     std::vector<Event> events;
     bool held[steeringKeyCount] = {};
     const char* speedKey = nullptr;   // Up or Down while driving
@@ -188,7 +188,7 @@ struct Monkey {
         const int exitFrom = pass;
         Press("Esc");   // the menu's Esc: the exit screen
         pass += 5;
-        Press("A");     // leaves the game
+        Press("A");   // leaves the game
         return exitFrom;
     }
 };
@@ -199,11 +199,12 @@ bool WriteScript(const char* path, const Monkey& monkey, int exitFrom, int passe
     if (file == nullptr) return false;
     std::fprintf(file, "# exit screen from pass %d\n", exitFrom);
     std::fprintf(file, "# velmora-monkey %d %d: %zu events\n", passes, seed, monkey.events.size());
-    for (const Event& event : monkey.events) std::fprintf(file, "%d %s\n", event.pass, event.text.c_str());
+    for (const Event& event : monkey.events)
+        std::fprintf(file, "%d %s\n", event.pass, event.text.c_str());
     return std::fclose(file) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,12 +15,14 @@ constexpr int straightCost = 2;
 constexpr int diagonalCost = 3;
 constexpr int levelChangeCost = 2;
 
-bool NodeExists(const CellGrid& grid, int i, int j, int level) {
+bool NodeExists(const CellGrid& grid, int i, int j, int level)
+{
     const Cell cell = grid.At(i, j);
     return cell == Cell::open || (cell == Cell::obstacle && level == 1);
 }
 
-bool OnSide(Side side, int i, int j) {
+bool OnSide(Side side, int i, int j)
+{
     switch (side) {
         case plusX: return i == gridSize - 1;
         case plusZ: return j == gridSize - 1;
@@ -31,7 +33,8 @@ bool OnSide(Side side, int i, int j) {
 }
 
 // Whether a vehicle may move from (i, j, fromLevel) by (di, dj) to toLevel.
-bool MoveAllowed(const CellGrid& grid, int i, int j, int fromLevel, int di, int dj, int toLevel) {
+bool MoveAllowed(const CellGrid& grid, int i, int j, int fromLevel, int di, int dj, int toLevel)
+{
     if (!NodeExists(grid, i + di, j + dj, toLevel)) return false;
     if (di == 0 || dj == 0) return true;
     const Cell sideA = grid.At(i + di, j), sideB = grid.At(i, j + dj);
@@ -40,7 +43,8 @@ bool MoveAllowed(const CellGrid& grid, int i, int j, int fromLevel, int di, int 
     return true;
 }
 
-int MoveCost(int di, int dj, int fromLevel, int toLevel) {
+int MoveCost(int di, int dj, int fromLevel, int toLevel)
+{
     return (di != 0 && dj != 0 ? diagonalCost : straightCost) +
            (fromLevel != toLevel ? levelChangeCost : 0);
 }
@@ -48,7 +52,8 @@ int MoveCost(int di, int dj, int fromLevel, int toLevel) {
 int Index(int i, int j, int level) { return (j * gridSize + i) * levelCount + level; }
 
 // Weighted distance of every (cell, level) to the exit border; INT_MAX where none.
-std::vector<int> ExitDistances(const CellGrid& grid, Side exitSide) {
+std::vector<int> ExitDistances(const CellGrid& grid, Side exitSide)
+{
     std::vector<int> distance(gridSize * gridSize * levelCount, INT_MAX);
     using Entry = std::tuple<int, int, int, int>;   // distance, j, i, level
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
@@ -82,26 +87,29 @@ std::vector<int> ExitDistances(const CellGrid& grid, Side exitSide) {
     return distance;
 }
 
-void ExitStep(Side side, int* di, int* dj) {
+void ExitStep(Side side, int* di, int* dj)
+{
     static const int steps[sideCount][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     *di = steps[side][0];
     *dj = steps[side][1];
 }
 
-}  // namespace
+}   // namespace
 
 int NodeCode(int i, int j, int level) { return 32 * j + 2 * i + level + 1; }
 
-int LinkCode(int di, int dj, int level) {
+int LinkCode(int di, int dj, int level)
+{
     // The link code table: codes 1..8 for the steps below at height 20, 9..16 at height 60.
-    static const int steps[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0},
+    static const int steps[8][2] = {{-1, 1}, {0, 1},   {1, 1},  {-1, 0},
                                     {1, 0},  {-1, -1}, {0, -1}, {1, -1}};
     for (int k = 0; k < 8; ++k)
         if (steps[k][0] == di && steps[k][1] == dj) return k + 1 + 8 * level;
     return 0;
 }
 
-std::vector<GraphNode> BuildGraph(const CellGrid& grid, Side exitSide) {
+std::vector<GraphNode> BuildGraph(const CellGrid& grid, Side exitSide)
+{
     const std::vector<int> distance = ExitDistances(grid, exitSide);
     std::vector<GraphNode> nodes;
     // Ascending node code: rows j, then columns i, then level.
@@ -117,13 +125,14 @@ std::vector<GraphNode> BuildGraph(const CellGrid& grid, Side exitSide) {
                     nodes.push_back(node);
                     continue;
                 }
-                struct Candidate { int detour, distance, code; };
+                struct Candidate {
+                    int detour, distance, code;
+                };
                 std::vector<Candidate> candidates;
                 for (int dj = -1; dj <= 1; ++dj)
                     for (int di = -1; di <= 1; ++di)
                         for (int to = 0; to < levelCount; ++to) {
-                            if ((di == 0 && dj == 0) ||
-                                !MoveAllowed(grid, i, j, level, di, dj, to))
+                            if ((di == 0 && dj == 0) || !MoveAllowed(grid, i, j, level, di, dj, to))
                                 continue;
                             const int d = distance[Index(i + di, j + dj, to)];
                             if (d >= node.distance) continue;
@@ -141,7 +150,8 @@ std::vector<GraphNode> BuildGraph(const CellGrid& grid, Side exitSide) {
     return nodes;
 }
 
-std::string GraphFileText(const std::vector<GraphNode>& nodes) {
+std::string GraphFileText(const std::vector<GraphNode>& nodes)
+{
     std::string text = std::to_string(nodes.size()) + "\n";
     for (size_t k = 0; k < nodes.size(); ++k) {
         text += std::to_string(NodeCode(nodes[k].i, nodes[k].j, nodes[k].level));
@@ -157,9 +167,11 @@ std::string GraphFileText(const std::vector<GraphNode>& nodes) {
     return text;
 }
 
-std::string ValidateGraph(const std::vector<GraphNode>& nodes) {
+std::string ValidateGraph(const std::vector<GraphNode>& nodes)
+{
     for (const GraphNode& node : nodes) {
-        const std::string where = " at node " + std::to_string(NodeCode(node.i, node.j, node.level));
+        const std::string where = " at node " +
+                                  std::to_string(NodeCode(node.i, node.j, node.level));
         if (node.distance == INT_MAX) return "no way to the exit" + where;
         if (node.linkCodes.empty()) return "no links" + where;
         if (node.linkCodes.size() > size_t(maxLinkCount)) return "more than 15 links" + where;
@@ -167,4 +179,4 @@ std::string ValidateGraph(const std::vector<GraphNode>& nodes) {
     return "";
 }
 
-}  // namespace trackgen
+}   // namespace trackgen

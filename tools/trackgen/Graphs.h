@@ -12,10 +12,10 @@ namespace trackgen {
 constexpr int maxLinkCount = 15;   // link codes per node the game's reader takes
 
 struct GraphNode {
-    int i, j;                      // cell column and row
-    int level;                     // 0 lower (height 20), 1 upper (height 60)
-    int distance;                  // weighted distance to the exit side (0 on the exit border)
-    std::vector<int> linkCodes;    // best first; an exit link steps off the exit side
+    int i, j;                     // cell column and row
+    int level;                    // 0 lower (height 20), 1 upper (height 60)
+    int distance;                 // weighted distance to the exit side (0 on the exit border)
+    std::vector<int> linkCodes;   // best first; an exit link steps off the exit side
 };
 
 // Node code: 32 (row - 1) + 2 (col - 1) + level with 1-based row, col and level.
@@ -39,4 +39,4 @@ std::string GraphFileText(const std::vector<GraphNode>& nodes);
 // "" or the first fault: a node without links, more than 15 links.
 std::string ValidateGraph(const std::vector<GraphNode>& nodes);
 
-}  // namespace trackgen
+}   // namespace trackgen

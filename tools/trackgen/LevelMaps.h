@@ -30,4 +30,4 @@ std::string LevelFileText(const LevelMap& level);
 // "" or the first fault of the chain rules above, for one level.
 std::string ValidateLevel(const LevelMap& level);
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -21,12 +21,14 @@ using namespace trackgen;
 std::filesystem::path dataDir;
 int faults = 0;
 
-void Fault(const std::string& what, const std::string& why) {
+void Fault(const std::string& what, const std::string& why)
+{
     std::fprintf(stderr, "velmora-trackgen: %s: %s\n", what.c_str(), why.c_str());
     ++faults;
 }
 
-void WriteFile(const std::string& name, const std::string& text) {
+void WriteFile(const std::string& name, const std::string& text)
+{
     const std::filesystem::path path = dataDir / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -34,14 +36,16 @@ void WriteFile(const std::string& name, const std::string& text) {
     if (!out) Fault(name, "cannot write");
 }
 
-void WriteMesh(const std::string& name, const MeshBuilder& mesh, const std::string& comment) {
+void WriteMesh(const std::string& name, const MeshBuilder& mesh, const std::string& comment)
+{
     const std::string fault = ValidateMesh(mesh);
     if (!fault.empty()) Fault(name, fault);
     WriteFile(name, MeshFileText(mesh, comment));
 }
 
 // The two sides segment type `type` opens to (the start piece: +z twice).
-void OpenSides(int type, Side* first, Side* second) {
+void OpenSides(int type, Side* first, Side* second)
+{
     const SegmentType& info = SegmentTypeInfo(type);
     ModelOpenSides(info.model, first, second);
     *first = RotateSide(*first, info.rotation / 90);
@@ -51,7 +55,8 @@ void OpenSides(int type, Side* first, Side* second) {
 // The corners that any piece has on a border across the same axis as `side`, moved onto this
 // piece's border on `side`. Giving every open side all of them makes the seams of all pieces
 // alike, so any two that join share their corners there.
-std::vector<Point> SeamCorners(Side side) {
+std::vector<Point> SeamCorners(Side side)
+{
     static std::vector<Point> borders[segmentTypeCount + 1][sideCount];   // worked out once
     static bool known = false;
     for (int type = 1; !known && type <= segmentTypeCount; ++type)
@@ -69,7 +74,8 @@ std::vector<Point> SeamCorners(Side side) {
     return corners;
 }
 
-std::vector<Point> OpenSideSeamCorners(int type) {
+std::vector<Point> OpenSideSeamCorners(int type)
+{
     Side first, second;
     OpenSides(type, &first, &second);
     std::vector<Point> corners = SeamCorners(first);
@@ -80,7 +86,8 @@ std::vector<Point> OpenSideSeamCorners(int type) {
     return corners;
 }
 
-void WriteTrackPieces() {
+void WriteTrackPieces()
+{
     for (int type = 1; type <= segmentTypeCount; ++type) {
         Side first, second;
         OpenSides(type, &first, &second);
@@ -96,7 +103,8 @@ void WriteTrackPieces() {
     WriteMesh("Meshes/Balken.wrl", BuildBeam(), "Velmora start and finish gate beam (material 1)");
 }
 
-void WriteVehicles() {
+void WriteVehicles()
+{
     for (int design = 1; design <= vehicleDesignCount; ++design) {
         const VehicleMeshes v = BuildVehicle(design);
         const std::string base = "Meshes/Enemy" + std::to_string(design);
@@ -107,24 +115,27 @@ void WriteVehicles() {
     }
 }
 
-void WriteGraph(int fileNumber, int type, Side entry, Side exit) {
+void WriteGraph(int fileNumber, int type, Side entry, Side exit)
+{
     const SegmentType& info = SegmentTypeInfo(type);
     Side first, second;
     ModelOpenSides(info.model, &first, &second);
     const int turns = info.rotation / 90;
     first = RotateSide(first, turns);
     second = RotateSide(second, turns);
-    const bool sidesFit = info.model == Model::start
-                              ? exit == first
-                              : (entry == first && exit == second) || (entry == second && exit == first);
-    if (!sidesFit) Fault(GraphFileName(fileNumber), "entry and exit are not the sides the piece opens to");
+    const bool sidesFit = info.model == Model::start ? exit == first
+                                                     : (entry == first && exit == second) ||
+                                                           (entry == second && exit == first);
+    if (!sidesFit)
+        Fault(GraphFileName(fileNumber), "entry and exit are not the sides the piece opens to");
     const std::vector<GraphNode> nodes = BuildGraph(SegmentTypeGrid(type), exit);
     const std::string fault = ValidateGraph(nodes);
     if (!fault.empty()) Fault(GraphFileName(fileNumber), fault);
     WriteFile(GraphFileName(fileNumber), GraphFileText(nodes));
 }
 
-void WriteGraphs() {
+void WriteGraphs()
+{
     for (int code = 1; code <= pieceCodeCount; ++code) {
         const PieceCode& info = PieceCodeInfo(code);
         WriteGraph(code, info.type, info.entry, info.exit);
@@ -132,7 +143,8 @@ void WriteGraphs() {
     WriteGraph(startGraphFile, startType, plusZ, plusZ);
 }
 
-void WriteLevels() {
+void WriteLevels()
+{
     const std::vector<LevelMap> levels = BuildLevels();
     for (int level = 1; level <= levelCount; ++level) {
         const std::string fault = ValidateLevel(levels[level - 1]);
@@ -141,9 +153,10 @@ void WriteLevels() {
     }
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora-trackgen DATA_DIR\n");
         return 2;

@@ -11,7 +11,8 @@ Point operator+(const Point& a, const Point& b) { return {a.x + b.x, a.y + b.y, 
 Point operator-(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point operator*(const Point& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double DotProduct(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point CrossProduct(const Point& a, const Point& b) {
+Point CrossProduct(const Point& a, const Point& b)
+{
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
@@ -21,12 +22,14 @@ constexpr double pointScale = 1000.0;   // points are written, and merged, to 1/
 
 long long Rounded(double v) { return std::llround(v * pointScale); }
 
-bool SamePoint(const Point& a, const Point& b) {
+bool SamePoint(const Point& a, const Point& b)
+{
     return Rounded(a.x) == Rounded(b.x) && Rounded(a.y) == Rounded(b.y) &&
            Rounded(a.z) == Rounded(b.z);
 }
 
-std::vector<Point> WithoutRepeats(const std::vector<Point>& corners) {
+std::vector<Point> WithoutRepeats(const std::vector<Point>& corners)
+{
     std::vector<Point> kept;
     for (const Point& p : corners)
         if (kept.empty() || !SamePoint(kept.back(), p)) kept.push_back(p);
@@ -37,13 +40,15 @@ std::vector<Point> WithoutRepeats(const std::vector<Point>& corners) {
 Point FaceNormal(const std::vector<Point>& c) { return CrossProduct(c[1] - c[0], c[2] - c[0]); }
 
 // A corner where the outline truly turns: not on the straight line through its neighbours.
-bool Turns(const Point& before, const Point& corner, const Point& after, const Point& normal) {
+bool Turns(const Point& before, const Point& corner, const Point& after, const Point& normal)
+{
     return DotProduct(CrossProduct(corner - before, after - corner), normal) > 1e-6;
 }
 
-}  // namespace
+}   // namespace
 
-int MeshBuilder::PointIndex(const Point& p) {
+int MeshBuilder::PointIndex(const Point& p)
+{
     const auto key = std::make_tuple(Rounded(p.x), Rounded(p.y), Rounded(p.z));
     const auto found = pointIndex.find(key);
     if (found != pointIndex.end()) return found->second;
@@ -54,7 +59,8 @@ int MeshBuilder::PointIndex(const Point& p) {
     return index;
 }
 
-void MeshBuilder::AddFace(std::vector<Point> corners, const Point& facing) {
+void MeshBuilder::AddFace(std::vector<Point> corners, const Point& facing)
+{
     corners = WithoutRepeats(corners);
     if (corners.size() < 3) return;
     if (DotProduct(FaceNormal(corners), facing) < 0)
@@ -64,7 +70,8 @@ void MeshBuilder::AddFace(std::vector<Point> corners, const Point& facing) {
     faces.push_back(face);
 }
 
-void MeshBuilder::AddTexturedFace(std::vector<Point> corners, const Point& facing) {
+void MeshBuilder::AddTexturedFace(std::vector<Point> corners, const Point& facing)
+{
     corners = WithoutRepeats(corners);
     if (corners.size() < 3) return;
     Point normal{0, 0, 0};   // Newell's normal: sound even where corners lie on an edge
@@ -112,7 +119,8 @@ void MeshBuilder::AddTexturedFace(std::vector<Point> corners, const Point& facin
     AddFace(corners, facing);
 }
 
-std::string FormatNumber(double value) {
+std::string FormatNumber(double value)
+{
     long long scaled = std::llround(value * pointScale);
     if (scaled == 0) return "0";
     char text[64];
@@ -124,10 +132,13 @@ std::string FormatNumber(double value) {
     return s;
 }
 
-std::string MeshFileText(const MeshBuilder& mesh, const std::string& comment) {
-    std::string text = "#VRML V1.0 ascii\n# " + comment + "\nSeparator {\n  Coordinate3 {\n    point [\n";
+std::string MeshFileText(const MeshBuilder& mesh, const std::string& comment)
+{
+    std::string text = "#VRML V1.0 ascii\n# " + comment +
+                       "\nSeparator {\n  Coordinate3 {\n    point [\n";
     for (const Point& p : mesh.points)
-        text += "      " + FormatNumber(p.x) + " " + FormatNumber(p.y) + " " + FormatNumber(p.z) + ",\n";
+        text += "      " + FormatNumber(p.x) + " " + FormatNumber(p.y) + " " + FormatNumber(p.z) +
+                ",\n";
     text += "    ]\n  }\n  IndexedFaceSet {\n    coordIndex [\n";
     for (const std::vector<int>& face : mesh.faces) {
         text += "     ";
@@ -138,16 +149,18 @@ std::string MeshFileText(const MeshBuilder& mesh, const std::string& comment) {
     return text;
 }
 
-std::string ValidateMesh(const MeshBuilder& mesh) {
+std::string ValidateMesh(const MeshBuilder& mesh)
+{
     if (mesh.points.size() > size_t(maxMeshPoints)) return "more than 800 points";
     if (mesh.faces.size() > size_t(maxMeshFaces)) return "more than 800 faces";
     if (mesh.faces.empty()) return "no faces";
     for (const std::vector<int>& face : mesh.faces) {
         if (face.size() < 3 || face.size() > size_t(maxFaceCorners)) return "face of bad size";
-        const Point n = FaceNormal({mesh.points[face[0]], mesh.points[face[1]], mesh.points[face[2]]});
+        const Point n = FaceNormal(
+            {mesh.points[face[0]], mesh.points[face[1]], mesh.points[face[2]]});
         if (std::sqrt(DotProduct(n, n)) < 1.0) return "degenerate first triangle";
     }
     return "";
 }
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -21,7 +21,7 @@ Point operator*(const Point& a, double s);
 double DotProduct(const Point& a, const Point& b);
 Point CrossProduct(const Point& a, const Point& b);
 
-constexpr int maxMeshPoints = 800;     // the renderer's working mesh holds no more
+constexpr int maxMeshPoints = 800;   // the renderer's working mesh holds no more
 constexpr int maxMeshFaces = 800;
 constexpr int maxFaceCorners = 8;
 
@@ -51,4 +51,4 @@ std::string MeshFileText(const MeshBuilder& mesh, const std::string& comment);
 // "" or the first fault: too many points or faces, a bad face.
 std::string ValidateMesh(const MeshBuilder& mesh);
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -9,7 +9,8 @@ namespace trackgen {
 
 namespace {
 
-CellGrid AllWalls() {
+CellGrid AllWalls()
+{
     CellGrid grid;
     for (auto& column : grid.cells)
         for (Cell& cell : column) cell = Cell::wall;
@@ -20,7 +21,8 @@ CellGrid AllWalls() {
 bool InOpening(int index) { return index >= openingFirst && index <= openingLast; }
 
 // The straight along x: the eight central rows open over the whole length.
-CellGrid StraightAlongX() {
+CellGrid StraightAlongX()
+{
     CellGrid grid = AllWalls();
     for (int i = 0; i < gridSize; ++i)
         for (int j = openingFirst; j <= openingLast; ++j) grid.cells[i][j] = Cell::open;
@@ -28,12 +30,14 @@ CellGrid StraightAlongX() {
 }
 
 // Distance of a cell centre from the corner (+320, +320) that every curve turns around.
-double CornerDistance(int i, int j) {
+double CornerDistance(int i, int j)
+{
     return std::hypot(double(halfPiece - CellCentre(i)), double(halfPiece - CellCentre(j)));
 }
 
 // Gerade02: a straight along x, widened by a bay on its +z side, with pyramids to fly over.
-CellGrid Gerade02() {
+CellGrid Gerade02()
+{
     CellGrid grid = StraightAlongX();
     for (int i = 5; i <= 10; ++i)
         for (int j = 12; j <= 13; ++j) grid.cells[i][j] = Cell::open;
@@ -43,7 +47,8 @@ CellGrid Gerade02() {
 }
 
 // Kurve01: a round quarter ring from +z to +x, radii 160 to 480 around the corner.
-CellGrid Kurve01() {
+CellGrid Kurve01()
+{
     CellGrid grid = AllWalls();
     for (int i = 0; i < gridSize; ++i)
         for (int j = 0; j < gridSize; ++j) {
@@ -54,7 +59,8 @@ CellGrid Kurve01() {
 }
 
 // Kurve02: a square corner: the two straights meet in a plaza with three pyramids.
-CellGrid Kurve02() {
+CellGrid Kurve02()
+{
     CellGrid grid = AllWalls();
     for (int i = openingFirst; i < gridSize; ++i)
         for (int j = openingFirst; j < gridSize; ++j)
@@ -66,14 +72,15 @@ CellGrid Kurve02() {
 
 // Kurve03: a wide sweeping curve, bulging outward in its middle, split into two lanes by a
 // 2 x 2 island on the diagonal.
-CellGrid Kurve03() {
+CellGrid Kurve03()
+{
     CellGrid grid = AllWalls();
     for (int i = 0; i < gridSize; ++i)
         for (int j = 0; j < gridSize; ++j) {
             const double dx = halfPiece - CellCentre(i), dz = halfPiece - CellCentre(j);
             const double r = std::hypot(dx, dz);
-            const double angle = std::atan2(dz, dx);              // 0 at the +x exit
-            const double bulge = 70.0 * std::sin(2.0 * angle);    // widest on the diagonal
+            const double angle = std::atan2(dz, dx);             // 0 at the +x exit
+            const double bulge = 70.0 * std::sin(2.0 * angle);   // widest on the diagonal
             if (r >= 160 && r <= 480 + bulge) grid.cells[i][j] = Cell::open;
         }
     for (int i = 9; i <= 10; ++i)
@@ -84,7 +91,8 @@ CellGrid Kurve03() {
 // The start piece: the straight along z, closed behind by three rows of wall, the opponents'
 // grid boxes painted on the floor (columns x = -60 and -20, rows z = 100, 180, 260) and the
 // start line across the centre.
-CellGrid Start() {
+CellGrid Start()
+{
     CellGrid grid = RotateGrid(StraightAlongX(), 1);
     for (int i = 0; i < gridSize; ++i)
         for (int j = 0; j < 3; ++j) grid.cells[i][j] = Cell::wall;
@@ -97,7 +105,8 @@ CellGrid Start() {
 
 // The end piece: exactly the cells of the straight along z (it uses graph file 4), with the
 // chequered finish line on both sides of its centre line z = 0.
-CellGrid Ende() {
+CellGrid Ende()
+{
     CellGrid grid = RotateGrid(StraightAlongX(), 1);
     for (int i = openingFirst; i <= openingLast; ++i)
         for (int j = 7; j <= 8; ++j) grid.trim[i][j] = (i + j) % 2 == 0;
@@ -106,14 +115,16 @@ CellGrid Ende() {
 
 const int axisSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};   // +x, +z, -x, -z
 
-}  // namespace
+}   // namespace
 
-Cell CellGrid::At(int i, int j) const {
+Cell CellGrid::At(int i, int j) const
+{
     if (i < 0 || j < 0 || i >= gridSize || j >= gridSize) return Cell::wall;
     return cells[i][j];
 }
 
-CellGrid ModelGrid(Model model) {
+CellGrid ModelGrid(Model model)
+{
     switch (model) {
         case Model::gerade01: return StraightAlongX();
         case Model::gerade02: return Gerade02();
@@ -126,7 +137,8 @@ CellGrid ModelGrid(Model model) {
     return AllWalls();
 }
 
-CellGrid RotateGrid(const CellGrid& grid, int quarterTurns) {
+CellGrid RotateGrid(const CellGrid& grid, int quarterTurns)
+{
     CellGrid turned = grid;
     for (int turn = 0; turn < ((quarterTurns % 4) + 4) % 4; ++turn) {
         const CellGrid from = turned;
@@ -140,21 +152,36 @@ CellGrid RotateGrid(const CellGrid& grid, int quarterTurns) {
     return turned;
 }
 
-CellGrid SegmentTypeGrid(int type) {
+CellGrid SegmentTypeGrid(int type)
+{
     const SegmentType& info = SegmentTypeInfo(type);
     return RotateGrid(ModelGrid(info.model), info.rotation / 90);
 }
 
-void SideCell(Side side, int k, int* i, int* j) {
+void SideCell(Side side, int k, int* i, int* j)
+{
     switch (side) {
-        case plusX: *i = gridSize - 1; *j = k; return;
-        case plusZ: *i = k; *j = gridSize - 1; return;
-        case minusX: *i = 0; *j = k; return;
-        case minusZ: *i = k; *j = 0; return;
+        case plusX:
+            *i = gridSize - 1;
+            *j = k;
+            return;
+        case plusZ:
+            *i = k;
+            *j = gridSize - 1;
+            return;
+        case minusX:
+            *i = 0;
+            *j = k;
+            return;
+        case minusZ:
+            *i = k;
+            *j = 0;
+            return;
     }
 }
 
-std::string ValidateGrid(const CellGrid& grid, Side firstSide, Side secondSide) {
+std::string ValidateGrid(const CellGrid& grid, Side firstSide, Side secondSide)
+{
     for (int s = 0; s < sideCount; ++s) {
         const Side side = static_cast<Side>(s);
         const bool opens = side == firstSide || side == secondSide;
@@ -179,9 +206,8 @@ std::string ValidateGrid(const CellGrid& grid, Side firstSide, Side secondSide) 
                     if (!grid.IsOpen(i + step[0], j + step[1]))
                         return "obstacle at " + std::to_string(i) + "," + std::to_string(j) +
                                " is not surrounded by open cells";
-            if (cell == Cell::wall &&
-                ((grid.IsOpen(i - 1, j) && grid.IsOpen(i + 1, j)) ||
-                 (grid.IsOpen(i, j - 1) && grid.IsOpen(i, j + 1))))
+            if (cell == Cell::wall && ((grid.IsOpen(i - 1, j) && grid.IsOpen(i + 1, j)) ||
+                                       (grid.IsOpen(i, j - 1) && grid.IsOpen(i, j + 1))))
                 return "wall cell " + std::to_string(i) + "," + std::to_string(j) +
                        " has open cells on both sides of one axis";
         }
@@ -209,4 +235,4 @@ std::string ValidateGrid(const CellGrid& grid, Side firstSide, Side secondSide) 
     return "";
 }
 
-}  // namespace trackgen
+}   // namespace trackgen

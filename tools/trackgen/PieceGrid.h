@@ -10,11 +10,11 @@
 
 namespace trackgen {
 
-constexpr int gridSize = 16;         // cells per side
-constexpr int cellSize = 40;         // world units per cell
-constexpr int halfPiece = 320;       // the piece square is -320..320 in x and z
-constexpr int openingFirst = 4;      // an open side opens the eight central cells 4..11,
-constexpr int openingLast = 11;      // -160..160 in world units, at both levels
+constexpr int gridSize = 16;      // cells per side
+constexpr int cellSize = 40;      // world units per cell
+constexpr int halfPiece = 320;    // the piece square is -320..320 in x and z
+constexpr int openingFirst = 4;   // an open side opens the eight central cells 4..11,
+constexpr int openingLast = 11;   // -160..160 in world units, at both levels
 
 // What a cell is, seen by the collision test (IsBlocked) and the waypoint graphs:
 // open: a node at both levels, road on the floor;
@@ -24,17 +24,17 @@ enum class Cell : unsigned char { wall, open, obstacle };
 
 // Column i runs along x (cell centre x = 40 i - 300), row j along z (centre z = 40 j - 300).
 struct CellGrid {
-    Cell cells[gridSize][gridSize];      // [i][j]
-    bool trim[gridSize][gridSize];       // open cells whose floor is painted with the trim part
-    Cell At(int i, int j) const;         // outside the grid: wall
+    Cell cells[gridSize][gridSize];   // [i][j]
+    bool trim[gridSize][gridSize];    // open cells whose floor is painted with the trim part
+    Cell At(int i, int j) const;      // outside the grid: wall
     bool IsOpen(int i, int j) const { return At(i, j) == Cell::open; }
 };
 
 inline int CellCentre(int index) { return cellSize * index - (halfPiece - cellSize / 2); }
 
-CellGrid ModelGrid(Model model);                        // the piece at rotation 0
+CellGrid ModelGrid(Model model);                               // the piece at rotation 0
 CellGrid RotateGrid(const CellGrid& grid, int quarterTurns);   // counter-clockwise, +x to +z
-CellGrid SegmentTypeGrid(int type);                     // the grid of segment type 1..20
+CellGrid SegmentTypeGrid(int type);                            // the grid of segment type 1..20
 
 // Checks the rules every piece obeys: exactly the eight central cells open on each open side
 // and none elsewhere on the border, obstacles with four open neighbours, no wall cell between
@@ -44,4 +44,4 @@ std::string ValidateGrid(const CellGrid& grid, Side firstSide, Side secondSide);
 // Border cell (i, j) of the cell at position k (0..15) along the given side.
 void SideCell(Side side, int k, int* i, int* j);
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -15,7 +15,7 @@ constexpr int sideCount = 4;
 
 Side RotateSide(Side side, int quarterTurns);   // quarter turns counter-clockwise (+x to +z)
 Side OppositeSide(Side side);
-const char* SideName(Side side);                // "+x", "+z", "-x", "-z"
+const char* SideName(Side side);   // "+x", "+z", "-x", "-z"
 
 // Level map direction codes: 1 = +z, 2 = +x, 3 = -z, 4 = -x. The step leaves the
 // previous piece through that side and enters the new piece through the opposite side.
@@ -26,28 +26,28 @@ int SideDirection(Side side);
 enum class Model : int { gerade01, gerade02, kurve01, kurve02, kurve03, start, ende };
 constexpr int modelCount = 7;
 
-constexpr int pieceCodeCount = 36;      // piece codes 1..36 of the level maps
-constexpr int segmentTypeCount = 20;    // segment types 1..20 (17 start, 18 end)
+constexpr int pieceCodeCount = 36;     // piece codes 1..36 of the level maps
+constexpr int segmentTypeCount = 20;   // segment types 1..20 (17 start, 18 end)
 constexpr int startType = 17;
 constexpr int endType = 18;
-constexpr int startGraphFile = 37;      // graph file of the start piece
-constexpr int endGraphFile = 4;         // the end piece uses the graph of piece code 4
+constexpr int startGraphFile = 37;   // graph file of the start piece
+constexpr int endGraphFile = 4;      // the end piece uses the graph of piece code 4
 
 struct PieceCode {
-    int code;       // 1..36, also the number of its waypoint graph file
-    int type;       // segment type 1..20 (the level loader's mapping)
-    Side entry;     // the side the piece is entered from
-    Side exit;      // the side it is left toward
+    int code;     // 1..36, also the number of its waypoint graph file
+    int type;     // segment type 1..20 (the level loader's mapping)
+    Side entry;   // the side the piece is entered from
+    Side exit;    // the side it is left toward
 };
 
 struct SegmentType {
-    int type;           // 1..20
+    int type;   // 1..20
     Model model;
-    int rotation;       // degrees counter-clockwise: 0, 90, 180 or 270
+    int rotation;   // degrees counter-clockwise: 0, 90, 180 or 270
 };
 
-const PieceCode& PieceCodeInfo(int code);          // code 1..36
-const SegmentType& SegmentTypeInfo(int type);      // type 1..20
+const PieceCode& PieceCodeInfo(int code);       // code 1..36
+const SegmentType& SegmentTypeInfo(int type);   // type 1..20
 
 // The two sides a modelled piece opens to at rotation 0 (the start piece: only +z, returned
 // twice as +z; the end piece: -z and +z).
@@ -56,7 +56,7 @@ void ModelOpenSides(Model model, Side* first, Side* second);
 // Mesh file names relative to the data folder, with forward slashes: part "" (the plain road
 // part), "w" (walls) or "g" (trim). Example: MeshFileName(4, "w") = "Meshes/Kurve01w_270.wrl".
 std::string MeshFileName(int type, const std::string& part);
-std::string GraphFileName(int fileNumber);    // "courses/kursini<n>.tki"
-std::string LevelFileName(int level);         // "levels/levelmap<n>.lvl"
+std::string GraphFileName(int fileNumber);   // "courses/kursini<n>.tki"
+std::string LevelFileName(int level);        // "levels/levelmap<n>.lvl"
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -30,7 +30,8 @@ const int axisSteps[sideCount][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};   // by 
 struct CellSide {
     double cx, cz;
     int out[2], across[2];
-    Point At(double alongOut, double alongAcross, double height) const {
+    Point At(double alongOut, double alongAcross, double height) const
+    {
         return {cx + out[0] * alongOut + across[0] * alongAcross, floorY + height,
                 cz + out[1] * alongOut + across[1] * alongAcross};
     }
@@ -40,13 +41,16 @@ struct CellSide {
 using Edge = std::function<Point(double)>;
 
 void AddSweptFace(RawFaces& faces, const Edge& left, const Edge& right, double top,
-                  const Point& facing) {
+                  const Point& facing)
+{
     const double cuts[] = {0.0, kerbTop, topBandStart, wallTop};
     for (int band = 0; band + 1 < 4 && cuts[band] < top; ++band) {
         const double h0 = cuts[band], h1 = std::min(cuts[band + 1], top);
         const bool isTrim = h1 <= kerbTop || h0 >= topBandStart;
-        faces.push_back({{left(h0), right(h0), right(h1), left(h1)}, facing,
-                         isTrim ? Part::trim : Part::walls, false});
+        faces.push_back({{left(h0), right(h0), right(h1), left(h1)},
+                         facing,
+                         isTrim ? Part::trim : Part::walls,
+                         false});
     }
 }
 
@@ -63,7 +67,8 @@ struct WallRun {
     bool laidHere;   // cell (i, j) lays the run (its lowest index); the others skip it
 };
 
-WallRun FindWallRun(const CellGrid& grid, int i, int j, const int out[2], const int across[2]) {
+WallRun FindWallRun(const CellGrid& grid, int i, int j, const int out[2], const int across[2])
+{
     const int index = IndexAcross(across, i, j);
     const int sign = across[0] + across[1];   // across runs + or - along its axis
     auto slopes = [&](int k) {                // cell k along the axis has a slope on this side
@@ -81,10 +86,12 @@ WallRun FindWallRun(const CellGrid& grid, int i, int j, const int out[2], const 
     return {0, 0, true};
 }
 
-void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
+void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j)
+{
     const double top = grid.At(i, j) == Cell::obstacle ? obstacleTop : wallTop;
     for (int s = 0; s < sideCount; ++s) {
-        CellSide side{double(CellCentre(i)), double(CellCentre(j)),
+        CellSide side{double(CellCentre(i)),
+                      double(CellCentre(j)),
                       {axisSteps[s][0], axisSteps[s][1]},
                       {-axisSteps[s][1], axisSteps[s][0]}};
         const int ni = i + side.out[0], nj = j + side.out[1];
@@ -95,13 +102,16 @@ void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
             const Point facing{double(side.out[0]), 0.5, double(side.out[1])};
             const WallRun run = FindWallRun(grid, i, j, side.out, side.across);
             if (!run.laidHere) continue;
-            const double low = run.first * cellSize - halfCell, high = run.last * cellSize + halfCell;
+            const double low = run.first * cellSize - halfCell,
+                         high = run.last * cellSize + halfCell;
             const bool lowCut = grid.IsOpen(i + (run.first - 1) * ai, j + (run.first - 1) * aj);
             const bool highCut = grid.IsOpen(i + (run.last + 1) * ai, j + (run.last + 1) * aj);
             AddSweptFace(
                 faces,
                 [&](double h) { return side.At(halfCell - h / 2, low + (lowCut ? h / 2 : 0), h); },
-                [&](double h) { return side.At(halfCell - h / 2, high - (highCut ? h / 2 : 0), h); },
+                [&](double h) {
+                    return side.At(halfCell - h / 2, high - (highCut ? h / 2 : 0), h);
+                },
                 top, facing);
             continue;
         }
@@ -123,19 +133,22 @@ void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
 const Point up{0, 1, 0};
 
 // The corners of a square of floor `cells` cells wide from the low x and z corner of cell (i, j).
-std::vector<Point> FloorSquare(int i, int j, int cells) {
+std::vector<Point> FloorSquare(int i, int j, int cells)
+{
     const double x0 = CellCentre(i) - halfCell, z0 = CellCentre(j) - halfCell;
     const double x1 = x0 + cells * cellSize, z1 = z0 + cells * cellSize;
     return {{x0, floorY, z0}, {x1, floorY, z0}, {x1, floorY, z1}, {x0, floorY, z1}};
 }
 
-bool IsPlainRoad(const CellGrid& grid, int i, int j) {
+bool IsPlainRoad(const CellGrid& grid, int i, int j)
+{
     return grid.IsOpen(i, j) && !grid.trim[i][j];
 }
 
 // The block of size x size cells from a multiple of size in column and row that holds (i, j)
 // is all plain road.
-bool InPlainBlock(const CellGrid& grid, int i, int j, int size) {
+bool InPlainBlock(const CellGrid& grid, int i, int j, int size)
+{
     const int i0 = i - i % size, j0 = j - j % size;
     for (int a = i0; a < i0 + size; ++a)
         for (int b = j0; b < j0 + size; ++b)
@@ -147,7 +160,8 @@ bool InPlainBlock(const CellGrid& grid, int i, int j, int size) {
 // else half as many, from multiples of that many in column and row), each given with its first
 // cell, elsewhere cell by cell: fewer, larger faces are fewer edges for the renderer to walk on
 // every line. A painted cell is trim, one face per cell.
-void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
+void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j)
+{
     if (grid.trim[i][j]) {
         faces.push_back({FloorSquare(i, j, 1), up, Part::trim, false});
         return;
@@ -163,13 +177,15 @@ void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j) {
 
 constexpr double onEdge = 1e-3;   // the mesh files' resolution
 
-bool SameCorner(const Point& a, const Point& b) {
+bool SameCorner(const Point& a, const Point& b)
+{
     const Point d = a - b;
     return DotProduct(d, d) <= onEdge * onEdge;
 }
 
 // Where `p` lies strictly inside the edge from a to b: its fraction along the edge, else -1.
-double FractionOnEdge(const Point& a, const Point& b, const Point& p) {
+double FractionOnEdge(const Point& a, const Point& b, const Point& p)
+{
     const Point edge = b - a, offset = p - a;
     const double length2 = DotProduct(edge, edge);
     const double t = DotProduct(offset, edge) / length2;
@@ -183,9 +199,11 @@ double FractionOnEdge(const Point& a, const Point& b, const Point& p) {
 // too, so that faces meeting along a stretch of edge share its end corners: a long edge and the
 // two short edges beside it would otherwise round differently on the screen and let the sky
 // through between them.
-void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners) {
+void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners)
+{
     std::vector<Point> corners = seamCorners;
-    for (const RawFace& face : faces) corners.insert(corners.end(), face.corners.begin(), face.corners.end());
+    for (const RawFace& face : faces)
+        corners.insert(corners.end(), face.corners.begin(), face.corners.end());
     for (RawFace& face : faces) {
         std::vector<Point> mended;
         for (size_t k = 0; k < face.corners.size(); ++k) {
@@ -206,14 +224,13 @@ void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners) {
     }
 }
 
-RawFaces PieceFaces(const CellGrid& grid) {
+RawFaces PieceFaces(const CellGrid& grid)
+{
     RawFaces faces;
     for (int j = 0; j < gridSize; ++j)
         for (int i = 0; i < gridSize; ++i) {
-            if (grid.At(i, j) == Cell::open)
-                AddFloorCell(faces, grid, i, j);
-            else
-                AddSolidCell(faces, grid, i, j);
+            if (grid.At(i, j) == Cell::open) AddFloorCell(faces, grid, i, j);
+            else AddSolidCell(faces, grid, i, j);
         }
     for (RawFace& face : faces) {   // a band that ends in a point repeats that corner
         std::vector<Point> kept;
@@ -225,9 +242,10 @@ RawFaces PieceFaces(const CellGrid& grid) {
     return faces;
 }
 
-}  // namespace
+}   // namespace
 
-std::vector<Point> BorderCorners(const CellGrid& grid, Side side) {
+std::vector<Point> BorderCorners(const CellGrid& grid, Side side)
+{
     const bool alongX = side == plusX || side == minusX;
     const double border = side == plusX || side == plusZ ? halfPiece : -halfPiece;
     std::vector<Point> found;
@@ -237,7 +255,8 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side) {
     return found;
 }
 
-TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners) {
+TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners)
+{
     RawFaces faces = PieceFaces(grid);
     MendJunctions(faces, seamCorners);
     TrackMeshes meshes;
@@ -245,16 +264,12 @@ TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& sea
         // Trim is flat colour and keeps its faces whole, unless a face took a neighbour's
         // corner on an edge: then it is cut into triangles too, so that no face has a corner
         // on a straight stretch of its outline.
-        if (face.part == Part::road)
-            meshes.plain.AddTexturedFace(face.corners, face.facing);
-        else if (face.part == Part::walls)
-            meshes.walls.AddTexturedFace(face.corners, face.facing);
-        else if (!face.tookCorners)
-            meshes.trim.AddFace(face.corners, face.facing);
-        else
-            meshes.trim.AddTexturedFace(face.corners, face.facing);
+        if (face.part == Part::road) meshes.plain.AddTexturedFace(face.corners, face.facing);
+        else if (face.part == Part::walls) meshes.walls.AddTexturedFace(face.corners, face.facing);
+        else if (!face.tookCorners) meshes.trim.AddFace(face.corners, face.facing);
+        else meshes.trim.AddTexturedFace(face.corners, face.facing);
     }
     return meshes;
 }
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -50,4 +50,4 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side);
 // too, so that no T-junction opens across the seam either.
 TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners = {});
 
-}  // namespace trackgen
+}   // namespace trackgen

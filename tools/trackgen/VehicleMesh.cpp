@@ -5,7 +5,8 @@ namespace trackgen {
 
 namespace {
 
-Point Centroid(const std::vector<Point>& ring) {
+Point Centroid(const std::vector<Point>& ring)
+{
     Point sum{0, 0, 0};
     for (const Point& p : ring) sum = sum + p;
     return sum * (1.0 / double(ring.size()));
@@ -14,26 +15,30 @@ Point Centroid(const std::vector<Point>& ring) {
 // A cross-section in the plane z = const around (x, y): a rectangle of half sizes w and h with
 // its two upper corners cut by `bevel` (6 corners: the underside, seen least, stays square),
 // or a plain rectangle (bevel 0, 4 corners).
-std::vector<Point> Section(double x, double y, double z, double w, double h, double bevel) {
+std::vector<Point> Section(double x, double y, double z, double w, double h, double bevel)
+{
     if (bevel <= 0)
         return {{x + w, y + h, z}, {x - w, y + h, z}, {x - w, y - h, z}, {x + w, y - h, z}};
     return {{x + w - bevel, y + h, z}, {x - w + bevel, y + h, z}, {x - w, y + h - bevel, z},
-            {x - w, y - h, z}, {x + w, y - h, z}, {x + w, y + h - bevel, z}};
+            {x - w, y - h, z},         {x + w, y - h, z},         {x + w, y + h - bevel, z}};
 }
 
-std::vector<Point> Apex(double x, double y, double z, size_t corners) {
+std::vector<Point> Apex(double x, double y, double z, size_t corners)
+{
     return std::vector<Point>(corners, Point{x, y, z});
 }
 
 // An axis-aligned box from (x0, y0, z0) to (x1, y1, z1).
-void AddBox(MeshBuilder& mesh, double x0, double y0, double z0, double x1, double y1, double z1) {
+void AddBox(MeshBuilder& mesh, double x0, double y0, double z0, double x1, double y1, double z1)
+{
     const double x = (x0 + x1) / 2, y = (y0 + y1) / 2, w = (x1 - x0) / 2, h = (y1 - y0) / 2;
     AddLoft(mesh, {Section(x, y, z0, w, h, 0), Section(x, y, z1, w, h, 0)});
 }
 
 // A flat plate in the plane y = const, its outline given in (x, z), `thickness` thick.
 void AddPlate(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& outline, double y,
-              double thickness) {
+              double thickness)
+{
     std::vector<Point> lower, upper;
     for (const auto& [x, z] : outline) {
         lower.push_back({x, y - thickness / 2, z});
@@ -44,7 +49,8 @@ void AddPlate(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& o
 
 // A thin upright fin in the plane x = const, its outline given in (z, y).
 void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& outline, double x,
-            double thickness) {
+            double thickness)
+{
     std::vector<Point> left, right;
     for (const auto& [z, y] : outline) {
         left.push_back({x - thickness / 2, y, z});
@@ -63,13 +69,15 @@ void AddFin(MeshBuilder& mesh, const std::vector<std::pair<double, double>>& out
 
 // Enemy1: a low wedge racer with swept wings, a canopy and two rear engines. The body keeps
 // its full section (8 wide, 4 high, sides flat from -2 to 2) from z -19 to -2.
-VehicleMeshes Wedge() {
+VehicleMeshes Wedge()
+{
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -19, 8, 4, 2), Section(0, 0, -2, 8, 4, 2),
                      Section(0, 0, 10, 6, 3, 2), Apex(0, -1, 21, 6)});
     AddPlate(v.wings, {{-8, -16}, {-19, -19}, {-17, -8}, {-8, -3}}, -1, 2);
     AddPlate(v.wings, {{8, -16}, {8, -3}, {17, -8}, {19, -19}}, -1, 2);
-    AddLoft(v.extras, {Section(0, 6, -15, 4, 2, 0), Section(0, 6, -8, 4, 2, 0), Apex(0, 4.5, -3, 4)});
+    AddLoft(v.extras,
+            {Section(0, 6, -15, 4, 2, 0), Section(0, 6, -8, 4, 2, 0), Apex(0, 4.5, -3, 4)});
     AddLoft(v.extras, {Section(-4, 0, -23, 3, 2.5, 0), Section(-4, 0, -19, 3, 2.5, 0)});
     AddLoft(v.extras, {Section(4, 0, -23, 3, 2.5, 0), Section(4, 0, -19, 3, 2.5, 0)});
     return v;
@@ -77,13 +85,15 @@ VehicleMeshes Wedge() {
 
 // Enemy2: a heavy hover truck: a boxy body, long skirts, a tall cab and a rear spoiler on two
 // fins.
-VehicleMeshes Truck() {
+VehicleMeshes Truck()
+{
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -19, 11, 5, 0), Section(0, 0, 12, 11, 5, 0),
                      Section(0, -2, 20, 9, 3, 0)});
     AddBox(v.wings, -15, -7, -18, -11, -1, 12);
     AddBox(v.wings, 11, -7, -18, 15, -1, 12);
-    AddLoft(v.extras, {Section(0, 8, 0, 8, 3, 0), Section(0, 8, 9, 8, 3, 0), Section(0, 6.5, 12, 7, 1.5, 0)});
+    AddLoft(v.extras,
+            {Section(0, 8, 0, 8, 3, 0), Section(0, 8, 9, 8, 3, 0), Section(0, 6.5, 12, 7, 1.5, 0)});
     AddPlate(v.extras, {{-12, -20}, {12, -20}, {12, -15}, {-12, -15}}, 10, 1.5);
     AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, -9, 2);
     AddFin(v.extras, {{-18, 5}, {-16, 5}, {-16, 9.25}, {-18, 9.25}}, 9, 2);
@@ -92,11 +102,12 @@ VehicleMeshes Truck() {
 
 // Enemy3: a catamaran: two pointed pontoons (inner sides flat at x = +-6 from z -16 to 8), a
 // deck between them, a pod on the deck and a tail fin.
-VehicleMeshes Catamaran() {
+VehicleMeshes Catamaran()
+{
     VehicleMeshes v;
     for (double x : {-10.0, 10.0})
-        AddLoft(v.body, {Apex(x, 0, -20, 6), Section(x, 0, -16, 4, 4, 2),
-                         Section(x, 0, 8, 4, 4, 2), Apex(x, -1, 20, 6)});
+        AddLoft(v.body, {Apex(x, 0, -20, 6), Section(x, 0, -16, 4, 4, 2), Section(x, 0, 8, 4, 4, 2),
+                         Apex(x, -1, 20, 6)});
     AddPlate(v.wings, {{-6, -14}, {6, -14}, {6, 8}, {-6, 8}}, 0, 2);
     AddLoft(v.extras, {Section(0, 4, -6, 4, 3, 0), Section(0, 4, 4, 4, 3, 0), Apex(0, 3, 8, 4)});
     AddFin(v.extras, {{-14, 1}, {-9, 1}, {-12, 12}, {-16, 12}}, 0, 1.5);
@@ -105,7 +116,8 @@ VehicleMeshes Catamaran() {
 
 // Enemy4: a delta arrow: a slender fuselage (5 wide, sides flat from -2.5 to 2.5 from z -18 to
 // 4), a delta wing in two halves along its sides, twin fins standing on the wing and a canopy.
-VehicleMeshes Arrow() {
+VehicleMeshes Arrow()
+{
     VehicleMeshes v;
     AddLoft(v.body, {Section(0, 0, -18, 5, 4, 1.5), Section(0, 0, 4, 5, 4, 1.5),
                      Section(0, 0, 12, 3, 3, 1), Apex(0, 0, 22, 6)});
@@ -117,9 +129,10 @@ VehicleMeshes Arrow() {
     return v;
 }
 
-}  // namespace
+}   // namespace
 
-void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings) {
+void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings)
+{
     const size_t n = rings.front().size();
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
         const Point axis = (Centroid(rings[r]) + Centroid(rings[r + 1])) * 0.5;
@@ -136,7 +149,8 @@ void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings) {
     mesh.AddTexturedFace(rings.back(), backOut);
 }
 
-VehicleMeshes BuildVehicle(int design) {
+VehicleMeshes BuildVehicle(int design)
+{
     switch (design) {
         case 1: return Wedge();
         case 2: return Truck();
@@ -145,14 +159,17 @@ VehicleMeshes BuildVehicle(int design) {
     }
 }
 
-MeshBuilder BuildBeam() {
+MeshBuilder BuildBeam()
+{
     MeshBuilder beam;
     // Heights above the floor: the bar 88..100, the posts from 72 (inside the wall) into it.
     const double barBottom = 8, barTop = 20, postBottom = -8, depth = 6;
     std::vector<std::vector<Point>> bar;
     for (int k = 0; k <= 8; ++k) {
         const double x = -214 + 428.0 * k / 8;
-        bar.push_back({{x, barTop, depth}, {x, barTop, -depth}, {x, barBottom, -depth},
+        bar.push_back({{x, barTop, depth},
+                       {x, barTop, -depth},
+                       {x, barBottom, -depth},
                        {x, barBottom, depth}});
     }
     AddLoft(beam, bar);
@@ -161,4 +178,4 @@ MeshBuilder BuildBeam() {
     return beam;
 }
 
-}  // namespace trackgen
+}   // namespace trackgen

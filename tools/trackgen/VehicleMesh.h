@@ -11,13 +11,13 @@ namespace trackgen {
 // A vehicle in its own coordinates: about 40 long, nose along +z, centred on the point the
 // game places at the waypoint height (20 above the floor on the lower level).
 struct VehicleMeshes {
-    MeshBuilder body;    // part b
-    MeshBuilder wings;   // part w
-    MeshBuilder extras;  // part a
+    MeshBuilder body;     // part b
+    MeshBuilder wings;    // part w
+    MeshBuilder extras;   // part a
 };
 
 constexpr int vehicleDesignCount = 4;
-VehicleMeshes BuildVehicle(int design);    // design 1..4
+VehicleMeshes BuildVehicle(int design);   // design 1..4
 
 // The gate beam, drawn at the centre of the start and the end piece: a bar across the road at
 // heights 88 to 100, above the player's highest point (70), on two posts that stand in the
@@ -28,4 +28,4 @@ MeshBuilder BuildBeam();
 // corners all equal); faces point away from the line through the rings' centres.
 void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings);
 
-}  // namespace trackgen
+}   // namespace trackgen

@@ -13,7 +13,8 @@ namespace {
 struct Tokens {
     std::vector<std::string> list;
     size_t next = 0;
-    bool Open(const std::string& path) {
+    bool Open(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         if (!in) return false;
         std::string token;
@@ -30,7 +31,8 @@ double TokenReal(const std::string& t) { return std::strtod(t.c_str(), nullptr);
 
 // SkipToKeyword as the mesh reader does it: one leading double quote and up to two trailing punctuation
 // characters are dropped from each token before comparing.
-bool SkipToKeyword(Tokens& tokens, const std::string& keyword) {
+bool SkipToKeyword(Tokens& tokens, const std::string& keyword)
+{
     std::string buffer = "LEER";
     while (!tokens.AtEnd() && buffer != keyword) {
         buffer = tokens.Read();
@@ -43,7 +45,8 @@ bool SkipToKeyword(Tokens& tokens, const std::string& keyword) {
 
 bool Closes(const std::string& t) { return !t.empty() && t[0] == ']'; }
 
-int CountPass(Tokens& tokens, int* pointCount, int* faceCount) {
+int CountPass(Tokens& tokens, int* pointCount, int* faceCount)
+{
     if (!SkipToKeyword(tokens, "Coordinate3") || !SkipToKeyword(tokens, "[")) return 2;
     *pointCount = 0;
     for (std::string t = tokens.Read(); !Closes(t) && !tokens.AtEnd(); ++*pointCount) {
@@ -61,9 +64,10 @@ int CountPass(Tokens& tokens, int* pointCount, int* faceCount) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
-int ReadMesh(const std::string& path, CheckMesh* mesh) {
+int ReadMesh(const std::string& path, CheckMesh* mesh)
+{
     Tokens tokens;
     if (!tokens.Open(path)) return 1;
     int pointCount = 0, faceCount = 0;
@@ -98,7 +102,8 @@ int ReadMesh(const std::string& path, CheckMesh* mesh) {
     return 0;
 }
 
-std::string ReadGraph(const std::string& path, std::vector<CheckNode>* nodes) {
+std::string ReadGraph(const std::string& path, std::vector<CheckNode>* nodes)
+{
     Tokens tokens;
     if (!tokens.Open(path)) return "cannot open";
     const long count = TokenInt(tokens.Read());
@@ -126,8 +131,9 @@ std::string ReadGraph(const std::string& path, std::vector<CheckNode>* nodes) {
     return "";
 }
 
-void LinkTarget(const CheckNode& from, int linkCode, int* x, int* z, int* y) {
-    static const int steps[8][2] = {{-40, 40}, {0, 40}, {40, 40}, {-40, 0},
+void LinkTarget(const CheckNode& from, int linkCode, int* x, int* z, int* y)
+{
+    static const int steps[8][2] = {{-40, 40}, {0, 40},    {40, 40}, {-40, 0},
                                     {40, 0},   {-40, -40}, {0, -40}, {40, -40}};
     const int k = (linkCode - 1) % 8;
     *x = from.x + steps[k][0];
@@ -135,7 +141,8 @@ void LinkTarget(const CheckNode& from, int linkCode, int* x, int* z, int* y) {
     *y = linkCode > 8 ? 60 : 20;
 }
 
-std::string ReadLevel(const std::string& path, std::vector<CheckEntry>* entries) {
+std::string ReadLevel(const std::string& path, std::vector<CheckEntry>* entries)
+{
     Tokens tokens;
     if (!tokens.Open(path)) return "cannot open";
     for (;;) {
@@ -149,4 +156,4 @@ std::string ReadLevel(const std::string& path, std::vector<CheckEntry>* entries)
     return "";
 }
 
-}  // namespace trackcheck
+}   // namespace trackcheck

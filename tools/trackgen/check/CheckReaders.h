@@ -23,8 +23,8 @@ struct CheckMesh {
 int ReadMesh(const std::string& path, CheckMesh* mesh);
 
 struct CheckNode {
-    int x, z, y;                 // decoded position
-    std::vector<int> linkCodes;  // as written
+    int x, z, y;                  // decoded position
+    std::vector<int> linkCodes;   // as written
 };
 
 // Graph file grammar: node count, node codes up to -1, then per node a skipped token and link
@@ -42,4 +42,4 @@ struct CheckEntry {
 // Level map grammar: pairs up to the terminator -1 in direction position.
 std::string ReadLevel(const std::string& path, std::vector<CheckEntry>* entries);
 
-}  // namespace trackcheck
+}   // namespace trackcheck

@@ -15,8 +15,8 @@ namespace trackcheck {
 using CornerList = std::vector<P3>;   // one face's corners in order
 
 struct Junction {
-    P3 corner;          // the corner that lies inside the edge
-    P3 from, to;        // the edge
+    P3 corner;     // the corner that lies inside the edge
+    P3 from, to;   // the edge
 };
 
 // Every corner of any face that lies inside an edge of any face, nearer its line than 1/1000
@@ -28,4 +28,4 @@ std::vector<CornerList> MeshFaces(const CheckMesh& mesh, const P3& offset);
 
 std::string DescribeJunction(const Junction& junction);
 
-}  // namespace trackcheck
+}   // namespace trackcheck

@@ -24,4 +24,4 @@ std::vector<Solid> SplitSolids(const CheckMesh& mesh);
 // At most 0 when they lie apart or only touch.
 double OverlapDepth(const Solid& a, const Solid& b);
 
-}  // namespace trackcheck
+}   // namespace trackcheck

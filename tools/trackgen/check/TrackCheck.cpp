@@ -35,7 +35,8 @@ std::string dataDir;
 int checksRun = 0;
 int faults = 0;
 
-bool Require(bool ok, const std::string& what) {
+bool Require(bool ok, const std::string& what)
+{
     ++checksRun;
     if (!ok) {
         ++faults;
@@ -47,19 +48,35 @@ bool Require(bool ok, const std::string& what) {
 // ---------------------------------------------------------------------------------------------
 // The game's file names and piece code table, as the loaders have them.
 
-const char* const slotNames[21] = {
-    "", "Gerade01_0", "Gerade01_90", "Kurve01_0", "Kurve01_270", "Kurve01_180", "Kurve01_90",
-    "Kurve02_0", "Kurve02_270", "Kurve02_180", "Kurve02_90", "Kurve03_0", "Kurve03_270",
-    "Kurve03_180", "Kurve03_90", "Gerade02_180", "Gerade02_90", "start", "ende", "Gerade02_0",
-    "Gerade02_270"};
-const int pieceCodeTypes[36] = {4,  4,  20, 2,  12, 13, 5,  15, 1,  14, 11, 6,
-                                3,  16, 19, 2,  1,  13, 5,  14, 11, 12, 6,  3,
-                                8,  9,  10, 7,  9,  10, 7,  8,  16, 19, 20, 15};
+const char* const slotNames[21] = {"",
+                                   "Gerade01_0",
+                                   "Gerade01_90",
+                                   "Kurve01_0",
+                                   "Kurve01_270",
+                                   "Kurve01_180",
+                                   "Kurve01_90",
+                                   "Kurve02_0",
+                                   "Kurve02_270",
+                                   "Kurve02_180",
+                                   "Kurve02_90",
+                                   "Kurve03_0",
+                                   "Kurve03_270",
+                                   "Kurve03_180",
+                                   "Kurve03_90",
+                                   "Gerade02_180",
+                                   "Gerade02_90",
+                                   "start",
+                                   "ende",
+                                   "Gerade02_0",
+                                   "Gerade02_270"};
+const int pieceCodeTypes[36] = {4,  4,  20, 2, 12, 13, 5, 15, 1, 14, 11, 6, 3, 16, 19, 2,  1, 13, 5,
+                                14, 11, 12, 6, 3,  8,  9, 10, 7, 9,  10, 7, 8, 16, 19, 20, 15};
 constexpr int startSlot = 17, endSlot = 18;
 constexpr int startGraph = 37, endGraph = 4;
 
 // "Meshes/Kurve01w_270.wrl" for slot 4, part "w".
-std::string TrackMeshName(int slot, const std::string& part) {
+std::string TrackMeshName(int slot, const std::string& part)
+{
     std::string base = slotNames[slot];
     const size_t underscore = base.find('_');
     if (underscore == std::string::npos) return "Meshes/" + base + part + ".wrl";
@@ -69,7 +86,8 @@ std::string TrackMeshName(int slot, const std::string& part) {
 enum Side { plusX, plusZ, minusX, minusZ, noSide };
 const char* const sideNames[5] = {"+x", "+z", "-x", "-z", "none"};
 Side Opposite(Side s) { return s == noSide ? noSide : Side((s + 2) % 4); }
-Side DirectionSide(int d) {
+Side DirectionSide(int d)
+{
     static const Side sides[4] = {plusZ, plusX, minusZ, minusX};
     return d >= 1 && d <= 4 ? sides[d - 1] : noSide;
 }
@@ -81,34 +99,40 @@ P3 Sub(const P3& a, const P3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 P3 Add(const P3& a, const P3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 P3 Scale(const P3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double Dot(const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-P3 Cross(const P3& a, const P3& b) {
+P3 Cross(const P3& a, const P3& b)
+{
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 double Length(const P3& a) { return std::sqrt(Dot(a, a)); }
 
 // The normal the game's reader stores: the unit vector of (P1 - P0) x (P2 - P0). The
 // renderer shows a face when the eye lies on the side it points to (FacesViewer).
-P3 FaceNormal(const CheckMesh& m, const std::vector<int>& f) {
+P3 FaceNormal(const CheckMesh& m, const std::vector<int>& f)
+{
     const P3 n = Cross(Sub(m.points[f[1]], m.points[f[0]]), Sub(m.points[f[2]], m.points[f[0]]));
     return Scale(n, 1.0 / Length(n));
 }
 
-P3 FaceCentroid(const CheckMesh& m, const std::vector<int>& f) {
+P3 FaceCentroid(const CheckMesh& m, const std::vector<int>& f)
+{
     P3 c{0, 0, 0};
     for (int k : f) c = Add(c, m.points[k]);
     return Scale(c, 1.0 / double(f.size()));
 }
 
 // Faces of 3 to 8 corners, distinct, convex, planar, with a sound first triangle.
-void CheckFaces(const std::string& name, const CheckMesh& m, double longestEdge) {
-    Require(m.points.size() <= 800 && m.faces.size() <= 800, name + ": more than 800 points or faces");
+void CheckFaces(const std::string& name, const CheckMesh& m, double longestEdge)
+{
+    Require(m.points.size() <= 800 && m.faces.size() <= 800,
+            name + ": more than 800 points or faces");
     Require(!m.faces.empty(), name + ": no faces");
     for (size_t k = 0; k < m.faces.size(); ++k) {
         const std::vector<int>& f = m.faces[k];
         const std::string where = name + " face " + std::to_string(k);
         if (!Require(f.size() >= 3 && f.size() <= 8, where + ": not 3 to 8 corners")) continue;
         Require(std::set<int>(f.begin(), f.end()).size() == f.size(), where + ": repeated corner");
-        const P3 raw = Cross(Sub(m.points[f[1]], m.points[f[0]]), Sub(m.points[f[2]], m.points[f[0]]));
+        const P3 raw = Cross(Sub(m.points[f[1]], m.points[f[0]]),
+                             Sub(m.points[f[2]], m.points[f[0]]));
         if (!Require(Length(raw) > 0.1, where + ": degenerate first triangle")) continue;
         const P3 n = FaceNormal(m, f);
         bool planar = true, convex = true;
@@ -119,8 +143,8 @@ void CheckFaces(const std::string& name, const CheckMesh& m, double longestEdge)
             planar = planar && std::fabs(Dot(Sub(a, m.points[f[0]]), n)) < 0.01;
             convex = convex && Dot(Cross(Sub(b, a), Sub(d, b)), n) > 1e-6;
             if (longestEdge > 0)
-                Require(Length(Sub(b, a)) <= longestEdge, where + ": edge longer than " +
-                                                              std::to_string(int(longestEdge)));
+                Require(Length(Sub(b, a)) <= longestEdge,
+                        where + ": edge longer than " + std::to_string(int(longestEdge)));
         }
         Require(planar, where + ": not planar");
         Require(convex, where + ": not convex");
@@ -128,7 +152,8 @@ void CheckFaces(const std::string& name, const CheckMesh& m, double longestEdge)
 }
 
 // A closed solid: every edge used once in each direction, outward faces (positive volume).
-void CheckClosedSolid(const std::string& name, const CheckMesh& m) {
+void CheckClosedSolid(const std::string& name, const CheckMesh& m)
+{
     std::map<std::tuple<long, long, long>, int> canonical;
     std::vector<int> id(m.points.size());
     for (size_t k = 0; k < m.points.size(); ++k) {
@@ -162,19 +187,22 @@ struct Graph {
     std::map<std::tuple<int, int, int>, int> index;   // (x, z, y) -> first node
     Side entry = noSide, exit = noSide;
     bool Has(int x, int z, int y) const { return index.count({x, z, y}) > 0; }
-    int Find(int x, int z, int y) const {
+    int Find(int x, int z, int y) const
+    {
         const auto it = index.find({x, z, y});
         return it == index.end() ? -1 : it->second;
     }
 };
 
-bool IsNeighbourOpen(const Graph& g, int x, int z) {
+bool IsNeighbourOpen(const Graph& g, int x, int z)
+{
     if (x == 340 || x == -340) return z == 60 || z == -60;
     if (z == 340 || z == -340) return x == 60 || x == -60;
     return g.Has(x, z, 20);
 }
 
-bool IsBlocked(const Graph& g, double x, double z, double y) {
+bool IsBlocked(const Graph& g, double x, double z, double y)
+{
     const int cx = 40 * (int(std::trunc(x + 319)) / 40) - 300;
     const int cz = 40 * (int(std::trunc(z + 319)) / 40) - 300;
     const int cy = 40 * (int(std::trunc(y - 1)) / 40) + 20;
@@ -201,7 +229,8 @@ struct TopFace {
 struct PieceMeshes {
     CheckMesh parts[3];   // plain, w, g
     std::vector<TopFace> top;
-    void CollectTopFaces() {
+    void CollectTopFaces()
+    {
         for (const CheckMesh& m : parts)
             for (const std::vector<int>& f : m.faces) {
                 TopFace t{{}, FaceNormal(m, f), 1e9, -1e9, 1e9, -1e9};
@@ -218,11 +247,13 @@ struct PieceMeshes {
 };
 
 // Height above the floor of the highest face over (x, z), or the wall top 80 where no face is.
-double SurfaceHeight(const PieceMeshes& piece, double x, double z) {
+double SurfaceHeight(const PieceMeshes& piece, double x, double z)
+{
     double best = -1;
     bool found = false;
     for (const TopFace& t : piece.top) {
-        if (x < t.minX - 1e-9 || x > t.maxX + 1e-9 || z < t.minZ - 1e-9 || z > t.maxZ + 1e-9) continue;
+        if (x < t.minX - 1e-9 || x > t.maxX + 1e-9 || z < t.minZ - 1e-9 || z > t.maxZ + 1e-9)
+            continue;
         bool inside = true;
         const double sign = t.normal.y > 0 ? 1 : -1;
         for (size_t c = 0; c < t.corners.size() && inside; ++c) {
@@ -242,7 +273,8 @@ double SurfaceHeight(const PieceMeshes& piece, double x, double z) {
     return found ? best : 80.0;
 }
 
-bool NearRoad(const Graph& g, double x, double z, double reach) {
+bool NearRoad(const Graph& g, double x, double z, double reach)
+{
     for (const CheckNode& n : g.nodes) {
         if (n.y != 20) continue;
         const double dx = std::max(0.0, std::fabs(x - n.x) - 20);
@@ -257,7 +289,8 @@ bool NearRoad(const Graph& g, double x, double z, double reach) {
 // highest point, 70, where a wall stands 35 units back), a point at height h (0.5 to 69.5) is
 // blocked by IsBlocked exactly when it lies below the visible surface, but for 1 unit of
 // tolerance.
-void CheckSurfaceAgainstCollision(const std::string& name, const PieceMeshes& piece, const Graph& g) {
+void CheckSurfaceAgainstCollision(const std::string& name, const PieceMeshes& piece, const Graph& g)
+{
     const double reach = 40;
     int mismatches = 0;
     std::string first;
@@ -281,14 +314,16 @@ void CheckSurfaceAgainstCollision(const std::string& name, const PieceMeshes& pi
 // against the cell's square (c - 19 up to c + 21); in the last unit, inside its
 // range but outside its square, a point is never blocked. These slivers lie inside solid
 // walls, where no vehicle comes, so test points avoid them.
-bool InSliver(double v) {
+bool InSliver(double v)
+{
     const double offset = std::fmod(v + 280 + 4000, 40.0);
     return offset < 1.0;
 }
 
 // Every face is seen from the free side: a little in front of its centre is free, a little
 // behind solid (or below the floor).
-void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph& g) {
+void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph& g)
+{
     auto free = [&](const P3& p) {
         const double h = p.y + 80;
         if (h <= 0) return false;
@@ -300,19 +335,23 @@ void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph&
         const P3 c = FaceCentroid(m, f), n = FaceNormal(m, f);
         for (double offset : {1.5, 1.25, 2.0, 0.75, 2.5}) {
             const P3 front = Add(c, Scale(n, offset)), back = Sub(c, Scale(n, offset));
-            if (InSliver(front.x) || InSliver(front.z) || InSliver(back.x) || InSliver(back.z)) continue;
+            if (InSliver(front.x) || InSliver(front.z) || InSliver(back.x) || InSliver(back.z))
+                continue;
             if ((!free(front) || free(back)) && wrong++ == 0)
-                first = "centre " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
+                first = "centre " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
+                        std::to_string(c.z);
             break;
         }
     }
-    Require(wrong == 0, name + ": " + std::to_string(wrong) + " faces not seen from the free side, first " + first);
+    Require(wrong == 0, name + ": " + std::to_string(wrong) +
+                            " faces not seen from the free side, first " + first);
 }
 
 // The graph's nodes are exactly the free cells the meshes show: road (height 0) at the centre
 // means a node at both levels, a pyramid (40 at the centre, 10 at 15 units off it on every
 // side) a node at the upper level only, anything else no node.
-void CheckCellsAgainstNodes(const std::string& name, const PieceMeshes& piece, const Graph& g) {
+void CheckCellsAgainstNodes(const std::string& name, const PieceMeshes& piece, const Graph& g)
+{
     int wrong = 0;
     std::string first;
     for (int x = -300; x <= 300; x += 40)
@@ -326,12 +365,14 @@ void CheckCellsAgainstNodes(const std::string& name, const PieceMeshes& piece, c
             if ((g.Has(x, z, 20) != lower || g.Has(x, z, 60) != upper) && wrong++ == 0)
                 first = "cell " + std::to_string(x) + "," + std::to_string(z);
         }
-    Require(wrong == 0, name + ": graph " + std::to_string(g.file) + " nodes differ from the free cells in " +
-                            std::to_string(wrong) + " cells, first " + first);
+    Require(wrong == 0, name + ": graph " + std::to_string(g.file) +
+                            " nodes differ from the free cells in " + std::to_string(wrong) +
+                            " cells, first " + first);
 }
 
 // Where two faces share a stretch of edge they share its end corners, across all three parts.
-void CheckPieceJunctions(const std::string& name, const PieceMeshes& piece) {
+void CheckPieceJunctions(const std::string& name, const PieceMeshes& piece)
+{
     std::vector<CornerList> faces;
     for (const CheckMesh& m : piece.parts) {
         const std::vector<CornerList> partFaces = MeshFaces(m, {0, 0, 0});
@@ -342,10 +383,11 @@ void CheckPieceJunctions(const std::string& name, const PieceMeshes& piece) {
                                (found.empty() ? "" : DescribeJunction(found.front())));
 }
 
-PieceMeshes pieces[21];            // by slot, as read by CheckTrackPiece
-Side pieceSides[21][2];            // the sides each slot opens to (twice the same for the start)
+PieceMeshes pieces[21];   // by slot, as read by CheckTrackPiece
+Side pieceSides[21][2];   // the sides each slot opens to (twice the same for the start)
 
-void CheckTrackPiece(int slot, const Graph& g) {
+void CheckTrackPiece(int slot, const Graph& g)
+{
     const std::string name = slotNames[slot];
     PieceMeshes& piece = pieces[slot];
     const char* const parts[3] = {"", "w", "g"};
@@ -355,11 +397,14 @@ void CheckTrackPiece(int slot, const Graph& g) {
     const double longestEdges[3] = {227.0, 177.0, 0.0};
     for (int p = 0; p < 3; ++p) {
         const std::string file = TrackMeshName(slot, parts[p]);
-        if (!Require(ReadMesh(dataDir + "/" + file, &piece.parts[p]) == 0, file + ": does not load")) return;
+        if (!Require(ReadMesh(dataDir + "/" + file, &piece.parts[p]) == 0,
+                     file + ": does not load"))
+            return;
         CheckFaces(file, piece.parts[p], longestEdges[p]);
         bool inSquare = true;
         for (const P3& q : piece.parts[p].points)
-            inSquare = inSquare && std::fabs(q.x) <= 320 && std::fabs(q.z) <= 320 && q.y >= -80 && q.y <= 0;
+            inSquare = inSquare && std::fabs(q.x) <= 320 && std::fabs(q.z) <= 320 && q.y >= -80 &&
+                       q.y <= 0;
         Require(inSquare, file + ": points outside the piece's square or height range");
         CheckTrackWinding(file, piece.parts[p], g);
     }
@@ -376,12 +421,14 @@ void CheckTrackPiece(int slot, const Graph& g) {
 
 // The faces of a piece's three parts that have an edge in the plane of its border on `side`,
 // the piece's centre moved to `centre`.
-bool OnPieceBorder(const P3& p, Side side, const P3& centre) {
+bool OnPieceBorder(const P3& p, Side side, const P3& centre)
+{
     const double across = side == plusX || side == minusX ? p.x - centre.x : p.z - centre.z;
     return std::fabs(across - (side == plusX || side == plusZ ? 320 : -320)) < 1e-3;
 }
 
-std::vector<CornerList> SeamFaces(const PieceMeshes& piece, Side side, const P3& centre) {
+std::vector<CornerList> SeamFaces(const PieceMeshes& piece, Side side, const P3& centre)
+{
     std::vector<CornerList> seam;
     for (const CheckMesh& m : piece.parts)
         for (const CornerList& face : MeshFaces(m, centre))
@@ -396,17 +443,24 @@ std::vector<CornerList> SeamFaces(const PieceMeshes& piece, Side side, const P3&
 
 // Every pair of pieces that can be laid one after the other: the faces along their shared
 // border have no T-junction between them.
-void CheckSeams() {
+void CheckSeams()
+{
     int broken = 0;
     std::string first;
     for (int a = 1; a <= 20; ++a)
         for (int s = 0; s < 2; ++s) {
             const Side side = pieceSides[a][s];
             if (side == noSide || (s == 1 && side == pieceSides[a][0])) continue;
-            const P3 next{side == plusX ? 640.0 : side == minusX ? -640.0 : 0.0, 0,
-                          side == plusZ ? 640.0 : side == minusZ ? -640.0 : 0.0};
+            const P3 next{side == plusX    ? 640.0
+                          : side == minusX ? -640.0
+                                           : 0.0,
+                          0,
+                          side == plusZ    ? 640.0
+                          : side == minusZ ? -640.0
+                                           : 0.0};
             for (int b = 1; b <= 20; ++b) {
-                if (pieceSides[b][0] != Opposite(side) && pieceSides[b][1] != Opposite(side)) continue;
+                if (pieceSides[b][0] != Opposite(side) && pieceSides[b][1] != Opposite(side))
+                    continue;
                 std::vector<CornerList> faces = SeamFaces(pieces[a], side, {0, 0, 0});
                 const std::vector<CornerList> other = SeamFaces(pieces[b], Opposite(side), next);
                 faces.insert(faces.end(), other.begin(), other.end());
@@ -419,13 +473,15 @@ void CheckSeams() {
                             sideNames[side] + ": " + DescribeJunction(found.front());
             }
         }
-    Require(broken == 0, std::to_string(broken) + " seams between pieces with T-junctions, first " + first);
+    Require(broken == 0,
+            std::to_string(broken) + " seams between pieces with T-junctions, first " + first);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Graphs on their own.
 
-bool OnBorder(Side s, int x, int z) {
+bool OnBorder(Side s, int x, int z)
+{
     switch (s) {
         case plusX: return x == 300;
         case plusZ: return z == 300;
@@ -436,7 +492,8 @@ bool OnBorder(Side s, int x, int z) {
 }
 
 // The side an opponent leaves by from node (x, z), in ChooseNextWaypoint's order of tests.
-Side LeavingSide(int x, int z) {
+Side LeavingSide(int x, int z)
+{
     if (x == 300) return plusX;
     if (x == -300) return minusX;
     if (z == 300) return plusZ;
@@ -444,7 +501,8 @@ Side LeavingSide(int x, int z) {
     return noSide;
 }
 
-bool LoadGraph(int file, Graph* g) {
+bool LoadGraph(int file, Graph* g)
+{
     g->file = file;
     const std::string name = "courses/kursini" + std::to_string(file) + ".tki";
     const std::string fault = ReadGraph(dataDir + "/" + name, &g->nodes);
@@ -458,7 +516,8 @@ bool LoadGraph(int file, Graph* g) {
 }
 
 // Exit links, the exit and entry sides, the border openings.
-void CheckGraphSides(const std::string& name, Graph* g) {
+void CheckGraphSides(const std::string& name, Graph* g)
+{
     std::set<Side> exits;
     for (const CheckNode& n : g->nodes)
         for (int code : n.linkCodes) {
@@ -470,8 +529,9 @@ void CheckGraphSides(const std::string& name, Graph* g) {
                 continue;
             }
             const Side crossed = x > 300 ? plusX : x < -300 ? minusX : z > 300 ? plusZ : minusZ;
-            Require((std::abs(x) > 300) + (std::abs(z) > 300) == 1 && LeavingSide(n.x, n.z) == crossed,
-                    name + ": an exit link that does not step straight off the border it starts on");
+            Require(
+                (std::abs(x) > 300) + (std::abs(z) > 300) == 1 && LeavingSide(n.x, n.z) == crossed,
+                name + ": an exit link that does not step straight off the border it starts on");
             exits.insert(crossed);
         }
     if (!Require(exits.size() == 1, name + ": exit links do not all cross one side")) return;
@@ -495,7 +555,8 @@ void CheckGraphSides(const std::string& name, Graph* g) {
             }
         if (borderNodes == 0) continue;
         Require(borderNodes == 16 && central == 16,
-                name + ": side " + sideNames[s] + " does not open exactly the 8 central cells at both levels");
+                name + ": side " + sideNames[s] +
+                    " does not open exactly the 8 central cells at both levels");
         if (Side(s) != g->exit) {
             Require(g->entry == noSide, name + ": more than one entry side");
             g->entry = Side(s);
@@ -509,18 +570,21 @@ struct Moves {
     const Graph& g;
     bool Open(int x, int z) const { return g.Has(x, z, 20); }
     bool Free(int x, int z) const { return g.Has(x, z, 20) || g.Has(x, z, 60); }
-    int Cost(const CheckNode& a, const CheckNode& b) const {   // -1: not a move
+    int Cost(const CheckNode& a, const CheckNode& b) const
+    {   // -1: not a move
         const int dx = b.x - a.x, dz = b.z - a.z;
         if (std::abs(dx) > 40 || std::abs(dz) > 40 || (dx == 0 && dz == 0)) return -1;
         if (dx != 0 && dz != 0) {
             if (!Free(a.x + dx, a.z) || !Free(a.x, a.z + dz)) return -1;
-            if (std::min(a.y, b.y) == 20 && (!Open(a.x + dx, a.z) || !Open(a.x, a.z + dz))) return -1;
+            if (std::min(a.y, b.y) == 20 && (!Open(a.x + dx, a.z) || !Open(a.x, a.z + dz)))
+                return -1;
         }
         return (dx != 0 && dz != 0 ? 3 : 2) + (a.y != b.y ? 2 : 0);
     }
 };
 
-std::vector<int> ExitDistances(const Graph& g) {
+std::vector<int> ExitDistances(const Graph& g)
+{
     const Moves moves{g};
     std::vector<int> d(g.nodes.size(), INT_MAX);
     for (size_t k = 0; k < g.nodes.size(); ++k)
@@ -538,7 +602,8 @@ std::vector<int> ExitDistances(const Graph& g) {
     return d;
 }
 
-void CheckGraphLinks(const std::string& name, const Graph& g) {
+void CheckGraphLinks(const std::string& name, const Graph& g)
+{
     const Moves moves{g};
     const std::vector<int> d = ExitDistances(g);
     int unreachable = 0, badLinks = 0, notBestFirst = 0, empty = 0;
@@ -557,10 +622,13 @@ void CheckGraphLinks(const std::string& name, const Graph& g) {
             if (l == 0) notBestFirst += cost < 0 || d[t] + cost != d[k];
         }
     }
-    Require(unreachable == 0, name + ": " + std::to_string(unreachable) + " nodes cannot reach the exit");
+    Require(unreachable == 0,
+            name + ": " + std::to_string(unreachable) + " nodes cannot reach the exit");
     Require(empty == 0, name + ": " + std::to_string(empty) + " nodes without links");
-    Require(badLinks == 0, name + ": " + std::to_string(badLinks) + " links not strictly toward the exit");
-    Require(notBestFirst == 0, name + ": " + std::to_string(notBestFirst) + " nodes whose first link is not on a shortest way");
+    Require(badLinks == 0,
+            name + ": " + std::to_string(badLinks) + " links not strictly toward the exit");
+    Require(notBestFirst == 0, name + ": " + std::to_string(notBestFirst) +
+                                   " nodes whose first link is not on a shortest way");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,7 +636,8 @@ void CheckGraphLinks(const std::string& name, const Graph& g) {
 
 std::vector<Graph> graphs(38);   // by file number 1..37
 
-void CheckGraphFacts() {
+void CheckGraphFacts()
+{
     auto fact = [](int code, Side entry, Side exit) {
         Require(graphs[code].entry == entry && graphs[code].exit == exit,
                 "piece code " + std::to_string(code) + " does not run from " + sideNames[entry] +
@@ -589,14 +658,16 @@ void CheckGraphFacts() {
             std::set<std::tuple<int, int, int>> na, nb;
             for (const auto& [key, k] : graphs[a].index) na.insert(key);
             for (const auto& [key, k] : graphs[b].index) nb.insert(key);
-            Require(na == nb && graphs[a].entry == graphs[b].exit && graphs[a].exit == graphs[b].entry,
-                    "piece codes " + std::to_string(a) + " and " + std::to_string(b) +
-                        " are not one piece travelled both ways");
+            Require(
+                na == nb && graphs[a].entry == graphs[b].exit && graphs[a].exit == graphs[b].entry,
+                "piece codes " + std::to_string(a) + " and " + std::to_string(b) +
+                    " are not one piece travelled both ways");
         }
 }
 
 // One rotation convention for all: the rotation suffix turns the sides of the piece at 0.
-void CheckRotationConvention() {
+void CheckRotationConvention()
+{
     std::map<int, std::set<Side>> slotSides;
     for (int code = 1; code <= 36; ++code)
         slotSides[pieceCodeTypes[code - 1]] = {graphs[code].entry, graphs[code].exit};
@@ -622,7 +693,8 @@ void CheckRotationConvention() {
 
 // Every exit lands on a node of every piece that can follow (ChooseNextWaypoint: same level, the cell
 // across the border).
-void CheckExitsLand() {
+void CheckExitsLand()
+{
     for (int file = 1; file <= 37; ++file) {
         const Graph& g = graphs[file];
         for (const CheckNode& n : g.nodes) {
@@ -632,28 +704,32 @@ void CheckExitsLand() {
             for (int next = 1; next <= 36; ++next)
                 if (graphs[next].entry == Opposite(g.exit))
                     Require(graphs[next].Has(x, z, n.y),
-                            "an exit of graph " + std::to_string(file) + " lands on no node of graph " +
-                                std::to_string(next));
+                            "an exit of graph " + std::to_string(file) +
+                                " lands on no node of graph " + std::to_string(next));
         }
     }
 }
 
-void CheckStartGraph() {
+void CheckStartGraph()
+{
     const Graph& g = graphs[startGraph];
     const int places[][3] = {{-20, 260, 20}, {-20, 300, 20}, {-60, 180, 60}, {-60, 220, 60},
                              {-20, 180, 20}, {-20, 220, 20}, {-60, 260, 60}, {-60, 300, 60},
                              {-20, 100, 20}, {-20, 140, 20}, {-60, 100, 60}, {-60, 140, 60}};
     for (const auto& p : places)
-        Require(g.Has(p[0], p[1], p[2]), "the start graph lacks the grid node " + std::to_string(p[0]) +
-                                             "," + std::to_string(p[1]) + "," + std::to_string(p[2]));
+        Require(g.Has(p[0], p[1], p[2]), "the start graph lacks the grid node " +
+                                             std::to_string(p[0]) + "," + std::to_string(p[1]) +
+                                             "," + std::to_string(p[2]));
     for (double h : {1.0, 20.0, 70.0})
-        for (const auto& [x, z] : {std::pair{20.0, -20.0}, {20.0, 20.0}, {-20.0, 20.0}, {-20.0, -20.0}})
+        for (const auto& [x, z] :
+             {std::pair{20.0, -20.0}, {20.0, 20.0}, {-20.0, 20.0}, {-20.0, -20.0}})
             Require(!IsBlocked(g, x, z, h), "the player's start square is blocked");
 }
 
 // The solids of one vehicle's three parts, the same part or not, touch but never overlap by
 // more than 1/100 unit.
-void CheckVehicleSolids(int design, const std::vector<Solid>& solids) {
+void CheckVehicleSolids(int design, const std::vector<Solid>& solids)
+{
     int overlapping = 0;
     double deepest = 0;
     for (size_t a = 0; a < solids.size(); ++a)
@@ -662,23 +738,27 @@ void CheckVehicleSolids(int design, const std::vector<Solid>& solids) {
             overlapping += depth > 0.01;
             deepest = std::max(deepest, depth);
         }
-    Require(overlapping == 0, "vehicle Enemy" + std::to_string(design) + ": " + std::to_string(overlapping) +
+    Require(overlapping == 0, "vehicle Enemy" + std::to_string(design) + ": " +
+                                  std::to_string(overlapping) +
                                   " pairs of parts pass through each other, up to " +
                                   std::to_string(deepest) + " units deep");
 }
 
-void CheckVehicles() {
+void CheckVehicles()
+{
     std::vector<std::vector<P3>> bodies;
     for (int n = 1; n <= 4; ++n) {
         std::vector<Solid> solids;
         for (const char* part : {"b", "w", "a"}) {
             const std::string file = "Meshes/Enemy" + std::to_string(n) + part + ".wrl";
             CheckMesh m;
-            if (!Require(ReadMesh(dataDir + "/" + file, &m) == 0, file + ": does not load")) continue;
+            if (!Require(ReadMesh(dataDir + "/" + file, &m) == 0, file + ": does not load"))
+                continue;
             CheckFaces(file, m, 0);
             CheckClosedSolid(file, m);
             bool fits = true;
-            for (const P3& p : m.points) fits = fits && std::fabs(p.x) <= 20 && std::fabs(p.y) <= 15 && std::fabs(p.z) <= 23;
+            for (const P3& p : m.points)
+                fits = fits && std::fabs(p.x) <= 20 && std::fabs(p.y) <= 15 && std::fabs(p.z) <= 23;
             Require(fits, file + ": larger than a vehicle of about 40 units");
             if (std::string(part) == "b") bodies.push_back(m.points);
             const std::vector<Solid> partSolids = SplitSolids(m);
@@ -690,11 +770,14 @@ void CheckVehicles() {
         for (size_t b = a + 1; b < bodies.size(); ++b)
             Require(bodies[a].size() != bodies[b].size() ||
                         !std::equal(bodies[a].begin(), bodies[a].end(), bodies[b].begin(),
-                                    [](const P3& p, const P3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }),
+                                    [](const P3& p, const P3& q) {
+                                        return p.x == q.x && p.y == q.y && p.z == q.z;
+                                    }),
                     "two vehicle designs share their body");
 }
 
-void CheckBeam() {
+void CheckBeam()
+{
     const std::string file = "Meshes/Balken.wrl";
     CheckMesh m;
     if (!Require(ReadMesh(dataDir + "/" + file, &m) == 0, file + ": does not load")) return;
@@ -705,7 +788,8 @@ void CheckBeam() {
     Require(clear, file + ": the beam reaches below the player's highest point over the road");
 }
 
-void CheckLevels() {
+void CheckLevels()
+{
     std::set<int> used;
     size_t previousLength = 0;
     for (int level = 1; level <= 5; ++level) {
@@ -715,14 +799,17 @@ void CheckLevels() {
         if (!Require(fault.empty(), name + ": " + fault)) continue;
         Require(entries.size() > previousLength, name + ": not longer than the level before");
         previousLength = entries.size();
-        Require(!entries.empty() && entries[0].direction == 1, name + ": does not start with direction 1");
+        Require(!entries.empty() && entries[0].direction == 1,
+                name + ": does not start with direction 1");
         std::set<std::pair<int, int>> squares{{0, 0}};
         int x = 0, z = 0;
         Side exit = plusZ;
         bool chain = true, apart = true;
         for (const CheckEntry& e : entries) {
             const Side step = DirectionSide(e.direction);
-            if (!Require(step != noSide && e.code >= 1 && e.code <= 36, name + ": a code out of range")) return;
+            if (!Require(step != noSide && e.code >= 1 && e.code <= 36,
+                         name + ": a code out of range"))
+                return;
             used.insert(e.code);
             chain = chain && step == exit && graphs[e.code].entry == Opposite(step);
             x += step == plusX ? 1 : step == minusX ? -1 : 0;
@@ -731,16 +818,19 @@ void CheckLevels() {
             exit = graphs[e.code].exit;
         }
         apart = apart && squares.insert({x, z + 1}).second;   // the end piece
-        Require(chain, name + ": a piece is not entered from the side the one before leaves toward");
+        Require(chain,
+                name + ": a piece is not entered from the side the one before leaves toward");
         Require(apart, name + ": two pieces on one square");
         Require(exit == plusZ, name + ": the last piece does not leave toward +z");
     }
-    Require(used.size() == 36, "the five levels do not use every piece code (" + std::to_string(used.size()) + " used)");
+    Require(used.size() == 36, "the five levels do not use every piece code (" +
+                                   std::to_string(used.size()) + " used)");
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora-trackcheck DATA_DIR\n");
         return 2;
@@ -765,7 +855,8 @@ int main(int argc, char** argv) {
             int file = slot == startSlot ? startGraph : slot == endSlot ? endGraph : 0;
             for (int code = 1; code <= 36 && file == 0; ++code)
                 if (pieceCodeTypes[code - 1] == slot) file = code;
-            pieceSides[slot][0] = graphs[file].entry == noSide ? graphs[file].exit : graphs[file].entry;
+            pieceSides[slot][0] = graphs[file].entry == noSide ? graphs[file].exit
+                                                               : graphs[file].entry;
             pieceSides[slot][1] = graphs[file].exit;
             CheckTrackPiece(slot, graphs[file]);
         }
