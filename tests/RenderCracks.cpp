@@ -107,8 +107,9 @@ TEST(RenderCracks, AWholeAutopilotGameShowsNoSkyBetweenFacesThatMeet)
     screenWidth = 640;
     screenHeight = 480;
     LoadContent();
-    SetRenderSources(LoadPicture("bitmaps\\Choose.bmp", 1),
-                     LoadPicture("bitmaps\\Choosetex.bmp", 1));
+    Picture* background = LoadPicture("bitmaps\\Choose.bmp", 1);
+    Picture* textures = LoadPicture("bitmaps\\Choosetex.bmp", 1);
+    SetRenderSources(background, textures);
 
     int frames = 0, cracks = 0, framesWithCracks = 0;
     std::printf("%5s %6s %6s %18s\n", "level", "frames", "cracks", "frames with cracks");
@@ -121,6 +122,9 @@ TEST(RenderCracks, AWholeAutopilotGameShowsNoSkyBetweenFacesThatMeet)
         framesWithCracks += counted.framesWithCracks;
     }
     std::filesystem::current_path(previous);
+    FreeContent();
+    FreePicture(background);
+    FreePicture(textures);
     ASSERT_GT(frames, 0);
     EXPECT_LT(cracks * 100, frames) << cracks << " cracks in " << frames << " frames ("
                                     << framesWithCracks << " frames with any)";
