@@ -8,8 +8,8 @@
 // copy of a 640 x 480 x 4 frame are timed in turn, each into a destination put out of the caches
 // first (the page the display read a frame ago is no longer in them), and "timesCopy" is the
 // ratio of the two sums. The goal is at most 1.2. Argument: 0 the one-pixel loop the game had
-// first, 1 eight pixels a step, 2 the same with stores past the caches (what the page flip
-// uses), 3 SDL's own blit from an 8-bit surface with the palette.
+// first, 1 eight pixels a step (what the page flip uses), 2 the same with stores past the
+// caches, 3 SDL's own blit from an 8-bit surface with the palette.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
