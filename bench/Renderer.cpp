@@ -7,6 +7,12 @@
 // race frame's goal is at most 2), the race frame also the shares of ScanEdges and of the
 // span drawer; all in the thread's processor time. Run from the data folder (build/data) they
 // draw the generated level 1 with its pictures; elsewhere a synthetic straight level stands in.
+//
+// The floor is the yardstick of every renderer figure in the project's history and must stay
+// exactly what it is: the race drawer DrawSpansRace, texture slot 7 (material 7), the same 480
+// spans over the same pixels. Speeding up the span drawer speeds up the floor alike, so
+// "timesFloor" measures the frame's work beyond writing each pixel once; changing the floor
+// would make the figures before and after incomparable.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -20,8 +20,9 @@ int32_t edgeOverflowCount = 0;
 int32_t spanOverflowCount = 0;
 
 // The span list of the frame, ended by a record whose x is spanEndMarker. The extra record
-// past spanCapacity is room for the marker of a full list.
-Span spans[spanCapacity + 1] = {{spanEndMarker, 0, 0, 0, 0, 0, 0, 0}};
+// past spanCapacity is room for the marker of a full list. Zero-initialised, so that the
+// program file does not carry it: the first marker is written at start-up (below).
+Span spans[spanCapacity + 1];
 Span* spanEnd = spans;
 
 bool plainRasterPath = false;
@@ -48,7 +49,9 @@ int ScanLineCount()
     return lines < 0 ? 0 : (lines > scanLineRows ? scanLineRows : lines);
 }
 
+// Start-up: the empty span list and the empty per-line edge lists.
 [[maybe_unused]] const bool edgeListsReady = [] {
+    spans[0].x = spanEndMarker;
     maxEdge.x = INT32_MAX;
     for (int y = 0; y < scanLineRows; ++y) {
         newEdges[y] = &maxEdge;
@@ -215,6 +218,7 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
         edge->x = TruncToInt32(x * edgeOne);
         edge->xStep = TruncToInt32(slope * edgeOne);
         edge->topY = top;
+        edge->lastY = bottom - 1;
         edge->surface = surface;
         InsertNewEdge(edge, top);
         edge->nextRemove = removeEdges[bottom - 1];
@@ -234,6 +238,18 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
         ++surfacesInUse;
     }
 }
+
+// An active edge of the default path: what the walk of a line reads, in a contiguous array
+// kept in x order. The entered record stays where it is and is read only for a textured
+// span's coordinates.
+struct ActiveEdge {
+    int32_t x;   // 16.16 screen x on the line being walked
+    int32_t xStep;
+    int32_t lastY;   // the edge leaves the array after this line
+    int32_t leading;
+    Surface* surface;
+    const Edge* entered;
+};
 
 namespace {
 
@@ -256,6 +272,17 @@ double ReciprocalOfWidth(int64_t w)
                                          : 1.0 / static_cast<double>(w + 1);
 }
 
+// The active edges of the default path: the array of the line being walked and the one the
+// walk fills for the next line, in turn; activeTail closes every line, right of every pixel.
+ActiveEdge activeEdges[2][edgeCapacity];
+ActiveEdge activeTail;
+const ActiveEdge* walkEnd;   // past the last active edge of the line being walked
+
+// The record an edge of either path was entered as.
+const Edge* Entered(const Edge* edge) { return edge; }
+
+const Edge* Entered(const ActiveEdge* edge) { return edge->entered; }
+
 double TexU(const Edge* edge, int y) { return edge->u + (y - edge->topY) * edge->uStep; }
 
 double TexV(const Edge* edge, int y) { return edge->v + (y - edge->topY) * edge->vStep; }
@@ -263,8 +290,8 @@ double TexV(const Edge* edge, int y) { return edge->v + (y - edge->topY) * edge-
 // The two edges of a span of surface on line y: left, the nearest leading edge of the surface
 // before current in the active list; right, current itself when it closes the surface, else
 // the nearest trailing edge of the surface after left. Null where there is none.
-void FindSpanEdgesPlain(const Surface* surface, const Edge* current, bool closing,
-                        const Edge** left, const Edge** right)
+void FindSpanEdges(const Surface* surface, const Edge* current, bool closing, int,
+                   const Edge** left, const Edge** right)
 {
     *left = nullptr;
     *right = closing ? current : nullptr;
@@ -285,11 +312,12 @@ void FindSpanEdgesPlain(const Surface* surface, const Edge* current, bool closin
     }
 }
 
-// The same edges from what the walk has crossed: the walk visits the list in order, so the
+// The same edges from what the walk has crossed: the walk visits the array in order, so the
 // last leading edge crossed is the nearest before current, and a trailing edge crossed since
-// is the nearest after it; otherwise that one still lies ahead of current.
-void FindSpanEdgesWalked(const Surface* surface, const Edge* current, bool closing, int y,
-                         const Edge** left, const Edge** right)
+// is the nearest after it; otherwise that one still lies ahead of current. (The line's closing
+// edge belongs to the background, which has no texture.)
+void FindSpanEdges(const Surface* surface, const ActiveEdge* current, bool closing, int y,
+                   const ActiveEdge** left, const ActiveEdge** right)
 {
     *left = surface->walkLine == y ? surface->walkLeading : nullptr;
     *right = closing ? current : nullptr;
@@ -297,7 +325,7 @@ void FindSpanEdgesWalked(const Surface* surface, const Edge* current, bool closi
         return;
     }
     *right = surface->walkTrailing;
-    for (const Edge* e = current->next; *right == nullptr && e != nullptr; e = e->next) {
+    for (const ActiveEdge* e = current + 1; *right == nullptr && e < walkEnd; ++e) {
         if (e->surface == surface && !e->leading) {
             *right = e;
         }
@@ -306,27 +334,25 @@ void FindSpanEdgesWalked(const Surface* surface, const Edge* current, bool closi
 
 // Texture start and steps of a span of surface from its two edges on this line; the mapping
 // is affine along the span.
-void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, bool closing, int y)
+template <typename EdgeRecord>
+void SetSpanTexture(Span* span, const Surface* surface, const EdgeRecord* current, bool closing,
+                    int y)
 {
-    const Edge* left;
-    const Edge* right;
-    if (plainRasterPath) {
-        FindSpanEdgesPlain(surface, current, closing, &left, &right);
-    } else {
-        FindSpanEdgesWalked(surface, current, closing, y, &left, &right);
-    }
+    const EdgeRecord* left;
+    const EdgeRecord* right;
+    FindSpanEdges(surface, current, closing, y, &left, &right);
     if (left == nullptr || right == nullptr) {
         // Edges of one polygon reached the list out of order: the coordinates of the edge
         // that was found, without steps. Nothing in the walk depends on them.
-        const Edge* found = left != nullptr ? left : right;
-        span->u = found ? TruncToInt32(TexU(found, y) * texelScale) : 0;
-        span->v = found ? TruncToInt32(TexV(found, y) * texelScale) : 0;
+        const EdgeRecord* found = left != nullptr ? left : right;
+        span->u = found ? TruncToInt32(TexU(Entered(found), y) * texelScale) : 0;
+        span->v = found ? TruncToInt32(TexV(Entered(found), y) * texelScale) : 0;
         span->uStep = 0;
         span->vStep = 0;
         return;
     }
-    double uL = TexU(left, y), vL = TexV(left, y);
-    double uR = TexU(right, y), vR = TexV(right, y);
+    double uL = TexU(Entered(left), y), vL = TexV(Entered(left), y);
+    double uR = TexU(Entered(right), y), vR = TexV(Entered(right), y);
     int64_t w = (static_cast<int64_t>(right->x) - left->x) >> edgeFractionBits;
     double k = ReciprocalOfWidth(w);
     double a = (surface->visibleStart - ((left->x >> edgeFractionBits) + 1)) * k;
@@ -336,7 +362,8 @@ void SetSpanTexture(Span* span, const Surface* surface, const Edge* current, boo
     span->vStep = TruncToInt32((vR - vL) * k * texelScale);
 }
 
-void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count, const Edge* current,
+template <typename EdgeRecord>
+void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count, const EdgeRecord* current,
               bool closing)
 {
     Span* span = NextSpan();
@@ -359,12 +386,31 @@ void LinkBefore(Surface* surface, Surface* behind)
     behind->prev = surface;
 }
 
-void CrossLeadingEdge(const Edge* edge, int y, double fy)
+// What the walk of the default path notes in a surface as it crosses its edges; the plain
+// path searches its list instead.
+void NoteLeading(Surface*, const Edge*, int) {}
+
+void NoteLeading(Surface* surface, const ActiveEdge* edge, int y)
 {
-    Surface* surface = edge->surface;
     surface->walkLeading = edge;
     surface->walkTrailing = nullptr;
     surface->walkLine = y;
+}
+
+void NoteTrailing(Surface*, const Edge*, int) {}
+
+void NoteTrailing(Surface* surface, const ActiveEdge* edge, int y)
+{
+    if (surface->walkLine == y && surface->walkTrailing == nullptr) {
+        surface->walkTrailing = edge;
+    }
+}
+
+template <typename EdgeRecord>
+void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy)
+{
+    Surface* surface = edge->surface;
+    NoteLeading(surface, edge, y);
     if (++surface->state != 1) {
         return;
     }
@@ -389,7 +435,8 @@ void CrossLeadingEdge(const Edge* edge, int y, double fy)
     LinkBefore(surface, behind);
 }
 
-void CrossTrailingEdge(const Edge* edge, int y)
+template <typename EdgeRecord>
+void CrossTrailingEdge(const EdgeRecord* edge, int y)
 {
     Surface* surface = edge->surface;
     if (--surface->state == 0) {
@@ -403,16 +450,38 @@ void CrossTrailingEdge(const Edge* edge, int y)
         surface->prev->next = surface->next;
         surface->next->prev = surface->prev;
     }
-    if (surface->walkLine == y && surface->walkTrailing == nullptr) {
-        surface->walkTrailing = edge;
+    NoteTrailing(surface, edge, y);
+}
+
+template <typename EdgeRecord>
+void CrossEdge(const EdgeRecord* edge, int y, double fy)
+{
+    if (edge->leading) {
+        CrossLeadingEdge(edge, y, fy);
+    } else {
+        CrossTrailingEdge(edge, y);
     }
 }
 
+// Each line starts with the background alone in the surface stack, covering the whole line.
+void StartLine()
+{
+    backgroundSurface.next = backgroundSurface.prev = &backgroundSurface;
+    backgroundSurface.state = 1;
+    backgroundSurface.visibleStart = 0;
+}
+
+int32_t Stepped(int32_t x, int32_t step)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(step));
+}
+
+// ---- The plain path: the linked list of the edge records ------------------------------------
+
+// Links the line's new edges (in x order) into the active list, each before the active edges
+// of equal x.
 void MergeNewEdges(int y)
 {
-    if (!plainRasterPath) {
-        newEdges[y] = SortNewEdges(newEdges[y]);
-    }
     Edge* p = &edgeHead;
     for (Edge* edge = newEdges[y]; edge != &maxEdge;) {
         Edge* following = edge->next;
@@ -442,8 +511,7 @@ void AdvanceEdges()
 {
     for (Edge* edge = edgeHead.next; edge != &edgeTail;) {
         Edge* following = edge->next;
-        edge->x = static_cast<int32_t>(static_cast<uint32_t>(edge->x) +
-                                       static_cast<uint32_t>(edge->xStep));
+        edge->x = Stepped(edge->x, edge->xStep);
         while (edge->prev != &edgeHead && edge->x < edge->prev->x) {
             Edge* passed = edge->prev;
             passed->next = edge->next;
@@ -457,11 +525,8 @@ void AdvanceEdges()
     }
 }
 
-}   // namespace
-
-void ScanEdges()
+void ScanLinkedEdges(int lines)
 {
-    int lines = ScanLineCount();
     edgeHead = {};
     edgeHead.x = -pixelRoundUp;
     edgeHead.leading = 1;
@@ -472,29 +537,101 @@ void ScanEdges()
     edgeTail.leading = 0;
     edgeTail.surface = &backgroundSurface;
     edgeTail.prev = &edgeHead;
-    backgroundSurface = {};
-    backgroundSurface.zinv00 = backgroundZInv;
-    backgroundSurface.walkLine = -1;
-    spanEnd = spans;
-
     for (int y = 0; y < lines; ++y) {
         double fy = y;
         MergeNewEdges(y);
-        backgroundSurface.next = backgroundSurface.prev = &backgroundSurface;
-        backgroundSurface.state = 1;
-        backgroundSurface.visibleStart = 0;
+        StartLine();
         for (Edge* edge = edgeHead.next;; edge = edge->next) {
-            if (edge->leading) {
-                CrossLeadingEdge(edge, y, fy);
-            } else {
-                CrossTrailingEdge(edge, y);
-            }
+            CrossEdge(edge, y, fy);
             if (edge == &edgeTail) {
                 break;
             }
         }
         RemoveEdges(y);
         AdvanceEdges();
+    }
+}
+
+// ---- The default path: the active edges in an array -----------------------------------------
+
+ActiveEdge Activate(const Edge* edge)
+{
+    return {edge->x, edge->xStep, edge->lastY, edge->leading, edge->surface, edge};
+}
+
+// Merges the line's new edges into the count active edges, each new edge before the active
+// edges of equal x and the new edges in the order of their sorted list, as the plain path links
+// them: from the back, so that the array is merged in place. Returns the new count.
+int MergeNewActiveEdges(ActiveEdge* active, int count, int y)
+{
+    int added = 0;
+    for (Edge* edge = SortNewEdges(newEdges[y]); edge != &maxEdge && count + added < edgeCapacity;
+         edge = edge->next) {
+        sortEdges[added++] = edge;   // SortNewEdges is done with its scratch
+    }
+    const int total = count + added;
+    int kept = count;
+    for (int write = total; added > 0;) {
+        const Edge* edge = sortEdges[added - 1];
+        if (kept > 0 && active[kept - 1].x >= edge->x) {
+            active[--write] = active[--kept];
+        } else {
+            active[--write] = Activate(edge);
+            --added;
+        }
+    }
+    return total;
+}
+
+// One walk per line crosses the active edges in x order and meanwhile fills the next line's
+// array: each edge that stays, stepped to the next line, goes in behind the ones before it,
+// moved toward the front past those it has passed. The crossing reads the x of the line walked,
+// which the stepped copy leaves alone.
+void ScanActiveEdges(int lines)
+{
+    activeTail = {TruncToInt32(viewWidth * edgeOne), 0, -1, 0, &backgroundSurface, &edgeTail};
+    edgeTail = {};
+    ActiveEdge* active = activeEdges[0];
+    ActiveEdge* following = activeEdges[1];
+    int count = 0;
+    for (int y = 0; y < lines; ++y) {
+        double fy = y;
+        count = MergeNewActiveEdges(active, count, y);
+        walkEnd = active + count;
+        StartLine();
+        int kept = 0;
+        for (const ActiveEdge* edge = active; edge != walkEnd; ++edge) {
+            CrossEdge(edge, y, fy);
+            if (edge->lastY == y) {
+                continue;
+            }
+            ActiveEdge stepped = *edge;
+            stepped.x = Stepped(edge->x, edge->xStep);
+            int place = kept++;
+            while (place > 0 && stepped.x < following[place - 1].x) {
+                following[place] = following[place - 1];
+                --place;
+            }
+            following[place] = stepped;
+        }
+        CrossEdge(&activeTail, y, fy);
+        std::swap(active, following);
+        count = kept;
+    }
+}
+
+}   // namespace
+
+void ScanEdges()
+{
+    backgroundSurface = {};
+    backgroundSurface.zinv00 = backgroundZInv;
+    backgroundSurface.walkLine = -1;
+    spanEnd = spans;
+    if (plainRasterPath) {
+        ScanLinkedEdges(ScanLineCount());
+    } else {
+        ScanActiveEdges(ScanLineCount());
     }
     spanEnd->x = spanEndMarker;
 }

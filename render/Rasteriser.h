@@ -10,6 +10,7 @@
 #include "render/Pipeline.h"
 
 struct Surface;
+struct ActiveEdge;
 
 struct Edge {
     int32_t x;         // 16.16 screen x on the current scan line
@@ -20,7 +21,8 @@ struct Edge {
     Edge* prev;
     Edge* nextRemove;
     int32_t topY;
-    double u, v;   // texture coordinates at the top corner
+    int32_t lastY;   // the last scan line the edge crosses
+    double u, v;     // texture coordinates at the top corner
     double uStep, vStep;
 };
 
@@ -33,9 +35,9 @@ struct Surface {
     int32_t state;   // leading minus trailing edges crossed on this line; 1 = in the stack
     // Where the walk of line walkLine has been: the last leading edge of this surface crossed,
     // and the first trailing edge crossed after it (or none). They spare a span the search
-    // for its two edges along the active list.
-    const Edge* walkLeading;
-    const Edge* walkTrailing;
+    // for its two edges along the active edges.
+    const ActiveEdge* walkLeading;
+    const ActiveEdge* walkTrailing;
     int32_t walkLine;
 };
 
@@ -82,9 +84,12 @@ void ResetRasterAllocators();
 void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
                      const MeshPolygon& corners);
 void ScanEdges();
-// Selects the plain path of the rasteriser: each new edge inserted in x order at once, and a
-// span's two edges found by searching the active list. The default path sorts a line's new
-// edges when they enter and remembers the edges the walk has crossed; both give the same spans.
+// Selects the plain path of the rasteriser, the reference the default path is tested against:
+// each new edge inserted in x order at once, the active edges a linked list of the edge records
+// themselves, stepped to the next line by a walk of their own, and a span's two edges found by
+// searching that list. The default path sorts a line's new edges when they enter, keeps the
+// active edges in a contiguous array of small records that the crossing walk steps and re-sorts
+// as it goes, and remembers the edges it has crossed; both give the same spans.
 extern bool plainRasterPath;
 // The record for the next span at spanEnd, which moves past it; when the table is full, the
 // last record again. The caller fills it and writes the end marker after its last span.

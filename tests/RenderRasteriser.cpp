@@ -248,6 +248,9 @@ void EnterCoarseScene(std::mt19937& random, std::vector<ScreenShape>& shapes)
     }
 }
 
+// The default path (active edges in an array, stepped by the crossing walk) against the plain
+// path (the linked list of edge records, stepped by a walk of its own): the same span list,
+// texture values included, on scenes where edges cross each other and share x and lines.
 TEST_F(Rasteriser, DefaultPathGivesTheSpansOfThePlainPath)
 {
     std::mt19937 random(99);

@@ -57,6 +57,36 @@ TEST(SdlPresent, IndexedRowsThroughThePalette)
     EXPECT_EQ(page, expected);
 }
 
+// The conversions that take several pixels a step give the one-pixel loop's page for every
+// width (whole steps and the pixels left over) and for a page whose rows start unaligned.
+TEST(SdlPresent, IndexedRowsOfEveryWidthMatchTheOnePixelLoop)
+{
+    uint32_t palette[paletteSize];
+    for (int i = 0; i < paletteSize; ++i) palette[i] = 0xFF000000u | (i * 0x00F1E2D3u);
+    constexpr int rows = 3;
+    for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 640}) {
+        const int srcRow = w + 3;
+        std::vector<uint8_t> pixels(srcRow * rows);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + 11);
+        const int pageRow = w + 5;   // pixels; rows start at every alignment
+        std::vector<uint32_t> expected(pageRow * rows + 1, untouched);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < w; ++x)
+                expected[1 + y * pageRow + x] = palette[pixels[y * srcRow + x]];
+        }
+        for (bool stream : {false, true}) {
+            std::vector<uint32_t> page(pageRow * rows + 1, untouched);
+            uint8_t* dst = reinterpret_cast<uint8_t*>(page.data() + 1);
+            if (stream) {
+                StreamIndexedRows(pixels.data(), srcRow, palette, dst, pageRow * 4, w, rows);
+            } else {
+                ConvertIndexedRows(pixels.data(), srcRow, palette, dst, pageRow * 4, w, rows);
+            }
+            EXPECT_EQ(page, expected) << "width " << w << (stream ? " streamed" : "");
+        }
+    }
+}
+
 TEST(SdlPresent, Rgb565Rows)
 {
     const uint16_t row0[] = {0xF800, 0x07E0, 0x001F, 0x1234};   // last: padding
