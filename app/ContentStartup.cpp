@@ -18,6 +18,7 @@
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/Random.h"
 
 uint32_t runSeed = 0;
 
@@ -42,13 +43,8 @@ void LoadContent()
     mouseState.centreY = screenHeight / 2;
     // The game's arithmetic is double throughout; no stored value depends on the precision,
     // and DegreeIndex rounds its own products to single precision.
-    player.roll = 0;
-    player.pitch = 0;
-    player.heading = 0;
-    player.speed = 0;
-    player.position = {0, 0, 0};
+    ResetRaceState();
     SetViewConstants(screenWidth, screenHeight);
-    finishedCount = 0;
     runSeed = RandomSeed();
     SeedRandom(runSeed);
 
@@ -62,9 +58,6 @@ void LoadContent()
 
     FillVehicleTable();
     LoadWaypointGraphs();   // a missing graph leaves it empty; the game runs on
-    ResetDrawList();
-    player.segment = startSegment;
-    player.originSegment = startSegment;
     AllocateWorkBuffers();
     SetUpMouse();
 }
