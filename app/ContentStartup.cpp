@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/DisplayMode.h"
 #include "app/MouseSetup.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -15,6 +16,8 @@
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "sim/Camera.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"

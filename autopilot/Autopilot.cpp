@@ -10,6 +10,7 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/Platform.h"
+#include "sim/Driving.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

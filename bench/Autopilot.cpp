@@ -10,6 +10,8 @@
 #include "app/Screens.h"
 #include "autopilot/Autopilot.h"
 #include "content/Waypoints.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"

@@ -4,6 +4,7 @@
 #include "sim/Mouse.h"
 
 #include "platform/Platform.h"
+#include "sim/Driving.h"
 #include "sim/Player.h"
 #include "sim/RaceRules.h"
 

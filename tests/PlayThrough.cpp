@@ -22,6 +22,8 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

@@ -14,6 +14,8 @@
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
 #include "sim/Camera.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

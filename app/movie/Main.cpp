@@ -9,6 +9,7 @@
 // race, autopilot and race frame. The run settings work as in the game (VELMORA_SEED,
 // VELMORA_CAPTURE, VELMORA_FRAMES, ...); the game itself starts it without them.
 #include "app/ContentStartup.h"
+#include "app/DisplayMode.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
 #include "app/Options.h"
@@ -18,6 +19,7 @@
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
+#include "sim/Mouse.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "sim/RaceRules.h"
