@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/DisplayMode.h"
 #include "app/MouseSetup.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -15,9 +16,12 @@
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "sim/Camera.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/Random.h"
 
 uint32_t runSeed = 0;
 
@@ -42,13 +46,8 @@ void LoadContent()
     mouseState.centreY = screenHeight / 2;
     // The game's arithmetic is double throughout; no stored value depends on the precision,
     // and DegreeIndex rounds its own products to single precision.
-    player.roll = 0;
-    player.pitch = 0;
-    player.heading = 0;
-    player.speed = 0;
-    player.position = {0, 0, 0};
+    ResetRaceState();
     SetViewConstants(screenWidth, screenHeight);
-    finishedCount = 0;
     runSeed = RandomSeed();
     SeedRandom(runSeed);
 
@@ -62,9 +61,6 @@ void LoadContent()
 
     FillVehicleTable();
     LoadWaypointGraphs();   // a missing graph leaves it empty; the game runs on
-    ResetDrawList();
-    player.segment = startSegment;
-    player.originSegment = startSegment;
     AllocateWorkBuffers();
     SetUpMouse();
 }

@@ -3,12 +3,9 @@
 // Kept apart from start-up so code that switches modes links without the whole start-up.
 #include "app/DisplayMode.h"
 
-#include "app/Startup.h"   // pictures
-
 ModeRecord modeRecord = {};
 Display* displayHandle = nullptr;
 int32_t screenWidth = 0, screenHeight = 0, screenBits = 0;
-Picture* pictures[pictureCount] = {};
 
 namespace {
 

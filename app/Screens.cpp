@@ -4,6 +4,7 @@
 #include "app/Screens.h"
 
 #include "app/Drawing.h"
+#include "app/DrivingInput.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -203,7 +204,7 @@ void GameLogic()
         StartProgram(movieProgram, showWindow);
         EnterScreen(screenMainMenu);
     } else if (screenState == screenRace) {
-        ApplyDrivingKeys();
+        ApplyDrivingKeys(ReadDrivingCommand());
     }
 }
 

@@ -6,12 +6,16 @@
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
+#include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Trace.h"
 #include "platform/InputRecorder.h"
 #include "platform/Script.h"
+
+// The pictures LoadPictures loaded, by PictureIndex; null before it and where a file failed.
+Picture* pictures[pictureCount] = {};
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/Platform.h"
+#include "sim/Driving.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/RaceRules.h"
 
 // The line of the last plan; rewritten by PlanAutopilotLine only.
 AutopilotPoint autopilotLine[maxAutopilotPoints];
@@ -52,25 +54,16 @@ constexpr double aimBase = 80;
 constexpr double aimPerSpeed = 2.5;
 constexpr double aimMiss = 1.2;   // radians off the aim at which it crawls
 constexpr double crawlSpeed = 4;
-constexpr double speedStep = 3;                 // Up or Down: units per frame per pass
-constexpr double speedSlack = 1;                // Up may overshoot the wanted speed this much
-constexpr double mouseStep = turnStep * 0.01;   // heading per pixel of mouse motion and f
-constexpr int mouseReach = 200;                 // pixels per pass; the cursor stays on screen
-constexpr int keyTurnsInMouseReach = 2;         // mouse turns up to this many key steps alone
-
-// The vehicle's square and the wall crash: the square where a move ends and the square this
-// much further on must both touch a wall.
-constexpr double vehicleHalf = 20;
-constexpr double crashLookAhead = 5;
+constexpr double speedSlack = 1;          // Up may overshoot the wanted speed this much
+constexpr int mouseReach = 200;           // pixels per pass; the cursor stays on screen
+constexpr int keyTurnsInMouseReach = 2;   // mouse turns up to this many key steps alone
 
 // The eye height the autopilot holds: exactly between the opponents' two levels (20 and 60),
 // out of reach of an opponent on either (contact needs less than 20 on every axis); next to
 // open cells a wall stops 20 short, so the pyramids, solid only on the lower level, have no
 // solid part at this height. The keys move the eye by 3; a push may leave it a little off.
 constexpr double cruiseEyeHeight = 40;
-constexpr double highestEye = 70;   // the race's height limit
 constexpr double heightTolerance = 1.5;
-constexpr double contactReach = 20;   // closer than this on every axis: contact
 constexpr double contactMargin = 4;   // kept from an opponent on the ground axes
 constexpr double levelDrift = 0.5;    // how far off its level an opponent may be
 
@@ -149,17 +142,6 @@ double AngleBetween(double angle)
     while (angle > pi) angle -= 2 * pi;
     while (angle <= -pi) angle += 2 * pi;
     return angle;
-}
-
-// The end piece's record, or -1 when the table has none after the start piece.
-int FindEndSegment()
-{
-    for (int s = startSegment; s < trackTableSize; ++s) {
-        const int type = trackTable[s].type;
-        if (type == endPieceType) return s;
-        if (type == guardType) return -1;
-    }
-    return -1;
 }
 
 bool OnTrack(int segment) { return segment >= startSegment && segment <= plannedEndSegment; }
@@ -459,16 +441,6 @@ int PointAhead(int from, double distance)
     return k;
 }
 
-// Whether the vehicle's 40 by 40 square at (x, z) from the centre of the player's segment, at
-// the eye height, touches a wall.
-bool SquareTouchesWall(double x, double z, double y)
-{
-    return IsBlocked(x + vehicleHalf, z - vehicleHalf, y) ||
-           IsBlocked(x + vehicleHalf, z + vehicleHalf, y) ||
-           IsBlocked(x - vehicleHalf, z + vehicleHalf, y) ||
-           IsBlocked(x - vehicleHalf, z - vehicleHalf, y);
-}
-
 // Whether this pass's move, along the forward of the last frame, at speed would end in a wall
 // crash: the square where it ends and the square a little further on both touch a wall.
 bool MoveHitsWall(double speed)
@@ -479,9 +451,7 @@ bool MoveHitsWall(double speed)
     const double x = origin.x + player.position.x + forward.x * speed - segment.x;
     const double z = origin.z + player.position.z + forward.z * speed - segment.z;
     const double y = player.position.y + eyeHeightOffset + forward.y * speed;
-    return SquareTouchesWall(x, z, y) &&
-           SquareTouchesWall(x + crashLookAhead * forward.x, z + crashLookAhead * forward.z,
-                             y + crashLookAhead * forward.y);
+    return MoveCrashesIntoWall(x, z, y, forward);
 }
 
 // Whether this pass's move at speed would end within contact of an opponent where it stands.
@@ -516,9 +486,7 @@ double ChooseSpeedKeys(double wanted, bool* up, bool* down)
     // brake when even the present speed would hit it.
     if (*up && MoveHits(speed + speedStep)) *up = false;
     if (!*up && !*down && speed > 0 && MoveHits(speed)) *down = true;
-    if (*up) return speed + speedStep > maxSpeed ? maxSpeed : speed + speedStep;
-    if (*down) return speed - speedStep < -maxSpeed ? -maxSpeed : speed - speedStep;
-    return speed;
+    return SpeedAfterKeys(speed, maxSpeed, *up, *down);
 }
 
 int Clamp(double value, int reach)
@@ -533,8 +501,7 @@ int Clamp(double value, int reach)
 // and the mouse both scale with the steering factor of the speed the keys leave.
 void Steer(double turn, double speedAfterKeys, bool* left, bool* right, int* mouseDx)
 {
-    const VehicleParams& vehicle = vehicleTable[player.vehicle];
-    const double factor = vehicle.agility - speedAfterKeys / vehicle.maxSpeed;
+    const double factor = SteeringFactorAt(speedAfterKeys);
     *left = *right = false;
     *mouseDx = 0;
     if (factor <= 0) return;
@@ -544,11 +511,11 @@ void Steer(double turn, double speedAfterKeys, bool* left, bool* right, int* mou
         *left = turn < 0;
         turn -= turn > 0 ? keyTurn : -keyTurn;
     }
-    *mouseDx = Clamp(turn / (mouseStep * factor), mouseReach);
+    *mouseDx = Clamp(turn / (mouseTurnStep * factor), mouseReach);
 }
 
 // Mouse motion up or down that brings the pitch back to level.
-int LevelPitch() { return Clamp(-AngleBetween(player.pitch) / mouseStep, mouseReach); }
+int LevelPitch() { return Clamp(-AngleBetween(player.pitch) / mouseTurnStep, mouseReach); }
 
 // D and C move the eye by 3 a pass; the race start leaves it at 70, 10 steps above the cruise
 // height. A push by an opponent can leave it a little off; near enough is left alone.

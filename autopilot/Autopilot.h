@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The autopilot: a driver for the player's vehicle that has only what a player has. It reads the
 // race (the player's state, the track and its waypoint graphs) and answers through the
-// platform's virtual keys and mouse, which ApplyDrivingKeys then reads like a player's.
+// platform's virtual keys and mouse, which the game then reads into the pass's driving command
+// like a player's.
 //
 // Its line: the free cells of the waypoint graphs of every piece from the start piece to the
 // end piece, joined across the piece borders, searched for the shortest way to the finish that
@@ -28,7 +29,7 @@ extern int32_t autopilotPointCount;
 // itself whenever either differs from the last plan; it allocates nothing.
 void PlanAutopilotLine();
 
-// One pass of driving, before the driving keys are applied (ApplyDrivingKeys): holds or
+// One pass of driving, before the driving command is read (ApplyDrivingKeys): holds or
 // releases every driving key and moves the mouse. Cruises at eye height 40, between the two
 // levels the opponents drive on, so it touches none of them.
 void DriveAutopilot();

@@ -6,9 +6,12 @@
 
 #include <unistd.h>
 
+#include "app/DrivingInput.h"
 #include "app/Screens.h"
-#include "content/Waypoints.h"
 #include "autopilot/Autopilot.h"
+#include "content/Waypoints.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
@@ -23,8 +26,9 @@ bool StartLongestLevel()
 {
     if (chdir(VELMORA_DATA_DIR) != 0 || LoadWaypointGraphs() != 0) return false;
     FillVehicleTable();
-    mouseState = {320, 240, 0, 0};
-    player = PlayerState{};
+    mouseState.centreX = 320;
+    mouseState.centreY = 240;
+    ResetRaceState();
     chosenVehicle = vehicleCount - 1;
     levelNumber = longestLevel;
     screenState = screenRace;
@@ -53,14 +57,14 @@ void BM_AutopilotPass(benchmark::State& state)
     }
     for (int pass = 0; pass < passesIntoTheRace && screenState == screenRace; ++pass) {
         DriveAutopilot();
-        ApplyDrivingKeys();
+        ApplyDrivingKeys(ReadDrivingCommand());
         UpdatePlayer();
         for (int i = 0; i < opponentTotal; ++i) UpdateOpponent(i);
     }
     const PlayerState atThatPass = player;
     for (auto _ : state) {
         DriveAutopilot();
-        ApplyMouseSteering();   // takes the motion back off the cursor
+        TakeMouseMotion();   // takes the motion back off the cursor
         player = atThatPass;
     }
 }

@@ -11,8 +11,6 @@
 #include "content/TokenReader.h"
 #include "content/TrackTable.h"
 
-TrackSegment trackTable[trackTableSize];
-
 const int32_t pieceCodeType[maxPieceCode] = {4, 4,  20, 2, 12, 13, 5, 15, 1,  14, 11, 6,
                                              3, 16, 19, 2, 1,  13, 5, 14, 11, 12, 6,  3,
                                              8, 9,  10, 7, 9,  10, 7, 8,  16, 19, 20, 15};

@@ -33,6 +33,3 @@ struct Mesh {
     MeshPolygon* polygons;   // exactly polygonCount entries, owned by the mesh
     MeshVertex* vertices;    // exactly vertexCount entries, owned by the mesh
 };
-
-// The reader of the mesh files; included here so that every user of a mesh finds it.
-#include "content/MeshReader.h"

@@ -2,6 +2,8 @@
 // Every mesh of the game: the catalogue and its 79 loads, in the game's order.
 #include "content/MeshCatalogue.h"
 
+#include "content/MeshReader.h"
+
 MeshCatalogue meshCatalogue;
 
 namespace {

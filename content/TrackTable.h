@@ -25,6 +25,3 @@ constexpr int trackSquare = 640;   // world units per track square
 
 // The level's segments, indexed by segment number; see ReadLevelMap for the layout.
 extern TrackSegment trackTable[trackTableSize];
-
-// The level map reader, which builds the table; included here for every user of the table.
-#include "content/LevelMap.h"

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "content/Mesh.h"
+#include "content/MeshReader.h"
 #include "fuzz/FuzzSupport.h"
 #include "render/RaceFrame.h"
 

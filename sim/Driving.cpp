@@ -3,21 +3,13 @@
 // Rates are per frame; nothing here measures time.
 #include "sim/Driving.h"
 
-#include "platform/Platform.h"
 #include "sim/Camera.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
-
-// The four vehicles of the selection screen, written by FillVehicleTable at start-up.
-VehicleParams vehicleTable[vehicleCount];
-
-// The one player: reset by StartRace, moved by UpdatePlayer, steered by ApplyDrivingKeys.
-PlayerState player;
+#include "sim/RaceRules.h"
 
 namespace {
 
-constexpr double keySpeedStep = 3;        // units per frame per pass with Up or Down held
-constexpr double keyHeightStep = 3;       // units per pass with D or C held
 constexpr double friction = 1.5;          // units per frame taken off the speed each frame
 constexpr double positionLimit = 16384;   // each component of position stays within +-this
 
@@ -45,10 +37,12 @@ double WrapAngle(double angle)
     return angle;
 }
 
-double SteeringFactor()
+double SteeringFactor() { return SteeringFactorAt(player.speed); }
+
+double SteeringFactorAt(double speed)
 {
     const VehicleParams& vehicle = vehicleTable[player.vehicle];
-    return vehicle.agility - player.speed / vehicle.maxSpeed;
+    return vehicle.agility - speed / vehicle.maxSpeed;
 }
 
 void FillVehicleTable()
@@ -59,50 +53,37 @@ void FillVehicleTable()
     vehicleTable[3] = {36.0f, 80.0f, 1.02f};
 }
 
-// Every key that is down applies its change, in the order of the table below; the turn keys use
-// the speed as the speed keys of this pass left it.
-void ApplyDrivingKeys()
+void ApplyDrivingKeys(const DrivingCommand& command)
 {
-    const double maxSpeed = vehicleTable[player.vehicle].maxSpeed;
-    if (IsKeyDown(scanUp)) {
-        player.speed += keySpeedStep;
-        if (player.speed > maxSpeed) {
-            player.speed = maxSpeed;
-        }
-    }
-    if (IsKeyDown(scanDown)) {
-        player.speed -= keySpeedStep;
-        if (player.speed < -maxSpeed) {
-            player.speed = -maxSpeed;
-        }
-    }
-    if (IsKeyDown(scanN)) {
+    player.speed = SpeedAfterKeys(player.speed, vehicleTable[player.vehicle].maxSpeed,
+                                  command.faster, command.slower);
+    if (command.rollOn) {
         player.roll = WrapAngle(player.roll + turnStep);
     }
-    if (IsKeyDown(scanM)) {
+    if (command.rollBack) {
         player.roll = WrapAngle(player.roll - turnStep);
     }
     // The pitch keys know no limit; the mouse steering that follows enforces it.
-    if (IsKeyDown(scanA)) {
+    if (command.pitchUp) {
         player.pitch = WrapAngle(player.pitch - turnStep);
     }
-    if (IsKeyDown(scanZ)) {
+    if (command.pitchDown) {
         player.pitch = WrapAngle(player.pitch + turnStep);
     }
     // The height keys know no limit either; the race events pull the height back.
-    if (IsKeyDown(scanD)) {
-        player.position.y += keyHeightStep;
+    if (command.rise) {
+        player.position.y += heightStep;
     }
-    if (IsKeyDown(scanC)) {
-        player.position.y -= keyHeightStep;
+    if (command.sink) {
+        player.position.y -= heightStep;
     }
-    if (IsKeyDown(scanLeft)) {
+    if (command.turnLeft) {
         player.heading = WrapAngle(player.heading - turnStep * SteeringFactor());
     }
-    if (IsKeyDown(scanRight)) {
+    if (command.turnRight) {
         player.heading = WrapAngle(player.heading + turnStep * SteeringFactor());
     }
-    ApplyMouseSteering();
+    ApplyMouseSteering(command.mouse);
 }
 
 // One frame of the player: move along the forward direction the last camera run left, rebuild

@@ -4,14 +4,15 @@
 #include "sim/Mouse.h"
 
 #include "platform/Platform.h"
+#include "sim/Driving.h"
 #include "sim/Player.h"
+#include "sim/RaceRules.h"
 
 // Centre point set by content start-up; movement collected during the frame but not yet applied.
 MouseState mouseState;
 
 namespace {
 
-constexpr double mouseSensitivity = 0.01;     // of the key turn step, per pixel
 constexpr double pitchDownLimit = 0.785398;   // 45 degrees down
 constexpr double pitchUpLimit = 5.497786;     // 45 degrees up
 
@@ -51,13 +52,11 @@ void CollectMouseMotion()
 
 // Right turns the heading right, down pitches down. A pitch that would leave its two ranges is
 // held at the limit on the side the mouse moved (no vertical movement counts as downward).
-void ApplyMouseSteering()
+void ApplyMouseSteering(const MouseMotion& motion)
 {
-    const MouseMotion motion = TakeMouseMotion();
-    const double mouseStep = turnStep * mouseSensitivity;
-    player.heading = WrapAngle(player.heading + mouseStep * motion.dx * SteeringFactor());
+    player.heading = WrapAngle(player.heading + mouseTurnStep * motion.dx * SteeringFactor());
 
-    const double pitch = WrapAngle(player.pitch + mouseStep * motion.dy);
+    const double pitch = WrapAngle(player.pitch + mouseTurnStep * motion.dy);
     if (PitchInRange(pitch)) {
         player.pitch = pitch;
     } else {

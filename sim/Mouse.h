@@ -16,9 +16,9 @@ struct MouseMotion {
     int32_t dx, dy;
 };
 
-// Turns the heading and the pitch by the motion taken (TakeMouseMotion); the pitch is held at
-// its limits.
-void ApplyMouseSteering();
+// Turns the heading and the pitch by the motion (as TakeMouseMotion gives it); the pitch is held
+// at its limits.
+void ApplyMouseSteering(const MouseMotion& motion);
 // The cursor's offset from the centre plus the motion collected so far, which is then cleared.
 MouseMotion TakeMouseMotion();
 // Adds the cursor's offset from the centre to the collected motion; reading the offset puts the

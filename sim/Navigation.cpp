@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "sim/Player.h"
+#include "sim/Random.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "content/Waypoints.h"
 
 #include "sim/Opponents.h"
-#include "sim/Random.h"
 
 // The TrackTable record at index, or a guard record (type 0, no graph, no directions, centre 0)
 // for an index outside the table: whoever looks past the ends sees guards.

@@ -11,6 +11,7 @@
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceRules.h"
 
 // Indexed by opponent number, which is also its mesh set; rewritten by every PlaceOpponents.
 Opponent opponents[opponentTotal];
@@ -36,19 +37,12 @@ const RosterEntry roster[opponentTotal] = {
     {"MASCHINEDREAMER", {-60, 100, 60}, {-60, 140, 60}, 30.0f, 2.0f, 100.0f},
 };
 
-constexpr double contactReach = 20;    // closer than this on every axis is a contact
 constexpr float acceleration = 1.5f;   // speed gained per frame
 constexpr double contactDamage = 13;   // hit points of a contact at full speed
 constexpr int finishRowZ = 20;         // the end piece's finish row
 constexpr int runOutWaypoints = 4;     // waypoints driven from the finish (counting it) to a stop
 constexpr double halfTurnDegrees = 180;
 constexpr double halfTurnRadians = 3.141592654;
-
-bool InContact(const GridVec& a, const GridVec& b)
-{
-    return std::fabs(a.x - b.x) < contactReach && std::fabs(a.z - b.z) < contactReach &&
-           std::fabs(a.y - b.y) < contactReach;
-}
 
 void MoveLocal(Opponent& opponent, double distance)
 {
@@ -145,9 +139,8 @@ bool HasReachedTarget(const Opponent& opponent)
 void ReachTarget(int index, const GridVec& playerPoint)
 {
     Opponent& opponent = opponents[index];
-    const bool onEndPiece = TrackRecord(opponent.segment + 1).graphIndex == -1;
     // Only the first arrival counts: an opponent that has finished keeps its place.
-    if (onEndPiece && opponent.target->z == finishRowZ && opponent.place == 0) {
+    if (IsEndPiece(opponent.segment) && opponent.target->z == finishRowZ && opponent.place == 0) {
         finishedCount += 1;
         opponent.place = finishedCount;
     }

@@ -35,5 +35,4 @@ struct PlayerState {
 extern PlayerState player;
 
 
-constexpr double turnStep = 0.1570796;   // radians per pass for keys; mouse uses 1/100 of it
 constexpr double eyeHeightOffset = 80;   // eye height above the floor is position.y + 80

@@ -7,12 +7,15 @@
 
 #include <cmath>
 
+#include "content/LevelMap.h"
 #include "content/TrackTable.h"
 #include "sim/Camera.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/RaceEffects.h"
+#include "sim/RaceRules.h"
 
 // Opponents that have reached the finish line in this race; StartRace sets it to 0, each
 // finishing opponent raises it by one.
@@ -23,12 +26,7 @@ int32_t levelNumber = 1;
 
 namespace {
 
-constexpr double highestEye = 70;   // eye height above the floor is held in [1, 70]
-constexpr double lowestEye = 1;
-constexpr double contactReach = 20;
 constexpr double crashDamage = 13;   // hit points of a crash at the vehicle's full speed
-constexpr double squareHalf = 20;    // the vehicle's square is 40 by 40
-constexpr double lookAhead = 5;      // a wall crash also needs the square this far ahead
 
 // Hit points of a crash on a move of this distance: 13 at full speed, also when reversing.
 double CrashDamage(double distance)
@@ -50,8 +48,8 @@ void EndRace(RaceEnd end) { AddRaceEffect(effectEndRace, end); }
 // it. Winning the last level ends the game; an opponent across first makes it a loss.
 void CheckFinish()
 {
-    const bool onEndPiece = TrackRecord(player.segment + 1).graphIndex == -1;
-    if (!onEndPiece || player.originSegment != player.segment || player.position.z < 0) {
+    if (!IsEndPiece(player.segment) || player.originSegment != player.segment ||
+        player.position.z < 0) {
         return;
     }
     AddRaceEffect(effectResultMode);
@@ -69,16 +67,6 @@ void CheckFinish()
     }
 }
 
-// Whether any corner of the 40 by 40 square around (x, z) at height y lies in a wall, the
-// corners tested in a fixed order up to the first blocked one.
-bool SquareTouchesWall(double x, double z, double y)
-{
-    return IsBlocked(x + squareHalf, z - squareHalf, y) ||
-           IsBlocked(x + squareHalf, z + squareHalf, y) ||
-           IsBlocked(x - squareHalf, z + squareHalf, y) ||
-           IsBlocked(x - squareHalf, z - squareHalf, y);
-}
-
 // A wall crash needs both the vehicle's square and the square 5 units ahead along the move to
 // touch a wall, so a vehicle touching a wall can still drive away from it.
 void CheckWalls(const Vec3& direction, double distance)
@@ -88,11 +76,7 @@ void CheckWalls(const Vec3& direction, double distance)
     const double x = origin.x + player.position.x - seg.x;
     const double z = origin.z + player.position.z - seg.z;
     const double y = player.position.y + eyeHeightOffset;
-    if (!SquareTouchesWall(x, z, y)) {
-        return;
-    }
-    if (!SquareTouchesWall(x + lookAhead * direction.x, z + lookAhead * direction.z,
-                           y + lookAhead * direction.y)) {
+    if (!MoveCrashesIntoWall(x, z, y, direction)) {
         return;
     }
     TakeMoveBack(direction, distance);
@@ -109,6 +93,18 @@ int LoadLevelMap(int level)
     const int result = ReadLevelMap(level);
     PlaceOpponents();
     return result;
+}
+
+void ResetRaceState()
+{
+    player = PlayerState{};
+    player.segment = startSegment;
+    player.originSegment = startSegment;
+    finishedCount = 0;
+    mouseState.pendingDx = 0;
+    mouseState.pendingDy = 0;
+    ResetDrawList();
+    ClearRaceEffects();
 }
 
 void StartRace(int level)
@@ -154,9 +150,7 @@ void CheckRaceEvents(const Vec3& direction, double distance)
 
     // Every opponent in contact takes the move back once more.
     for (Opponent& opponent : opponents) {
-        if (std::fabs(opponent.world.x - point.x) < contactReach &&
-            std::fabs(opponent.world.z - point.z) < contactReach &&
-            std::fabs(opponent.world.y - point.y) < contactReach) {
+        if (InContact(opponent.world, point)) {
             TakeMoveBack(direction, distance);
             const double damage = CrashDamage(distance);
             player.health -= damage;

@@ -16,6 +16,12 @@ extern int32_t chosenVehicle;
 extern int32_t levelNumber;
 constexpr int lastLevel = 5;
 
+// Puts the race's state back as the program starts with it: the player at rest on the start
+// piece with every field zero (also the forward of the last move), no opponent finished, the draw
+// list empty, no mouse motion pending, no race effect waiting. The race's tables that StartRace
+// rewrites (the track, the opponents) and the menus' choices are left alone. Start-up uses it,
+// and so do tests and benchmarks before a race that must run as the first one of a run.
+void ResetRaceState();
 // Resets the player and the race, loads the level and reports the level's sound loop.
 void StartRace(int levelNumber);
 // The track of the level (content's ReadLevelMap), with the player's health refilled before it

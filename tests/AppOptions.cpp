@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/Startup.h"
+#include "app/Options.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/Options.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/recording/Recording.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/LevelMap.h"
 #include "content/TrackTable.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Mesh.h"
+#include "content/MeshReader.h"
 #include "content/TokenReader.h"
 #include "tests/ContentFiles.h"
 

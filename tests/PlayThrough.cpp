@@ -17,17 +17,22 @@
 #include "app/MouseSetup.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "autopilot/Autopilot.h"
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
-#include "autopilot/Autopilot.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceRules.h"
 #include "sim/RaceStep.h"
+#include "sim/Random.h"
 #include "tests/support/GeneratedData.h"
+#include "tests/support/RaceStart.h"
 
 namespace {
 
@@ -59,13 +64,6 @@ const char* EndName(ScreenState end)
     }
 }
 
-int EndSegment()
-{
-    for (int s = startSegment; s < trackTableSize; ++s)
-        if (trackTable[s].type == endPieceType) return s;
-    return trackTableSize;
-}
-
 // The simulation half of a race frame, in the frame's order: the game's step (the player, then
 // the opponents), the effects it reported; the frame reads the mouse while it draws, which puts
 // the cursor back to the centre.
@@ -82,18 +80,9 @@ RaceResult RunRace(int level, int vehicle, uint32_t seed)
 {
     // Each race starts as the first one after start-up does: nothing of an earlier race or test,
     // such as the direction of the last move or mouse motion not yet read, carries over.
-    player = PlayerState{};
-    mouseState.pendingDx = mouseState.pendingDy = 0;
-    SetCursorPosition(mouseState.centreX, mouseState.centreY);
-    chosenVehicle = vehicle;
-    levelNumber = level;
-    screenState = screenRace;
-    menuIndex = 0;
-    StartRace(level);
-    ApplyRaceEffects();
-    SeedRandom(seed);
+    StartTestRace(level, vehicle, seed);
     ClearRecording();
-    const int passLimit = passesPerSegment * EndSegment();
+    const int passLimit = passesPerSegment * FindEndSegment();
     int passes = 0;
     while (screenState == screenRace && passes < passLimit) {
         AutopilotGameLogic();
@@ -172,8 +161,8 @@ TEST_F(PlayThrough, EveryLineRunsOffTheWallsFromTheStartToBeyondTheFinish)
         EXPECT_EQ(first.segment, startSegment);
         const TrackSegment& start = trackTable[startSegment];
         EXPECT_LT(std::hypot(first.x - start.x, first.z - start.z), 40);
-        EXPECT_EQ(last.segment, EndSegment());
-        EXPECT_GT(last.z, trackTable[EndSegment()].z);
+        EXPECT_EQ(last.segment, FindEndSegment());
+        EXPECT_GT(last.z, trackTable[FindEndSegment()].z);
         for (int k = 0; k < autopilotPointCount; ++k) {
             const AutopilotPoint& point = autopilotLine[k];
             if (k > 0) {

@@ -25,7 +25,9 @@
 #include "sim/Navigation.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceRules.h"
 #include "tests/support/GeneratedData.h"
+#include "tests/support/RaceStart.h"
 
 namespace {
 
@@ -58,13 +60,6 @@ int CountCracks()
     return cracks;
 }
 
-int EndSegment()
-{
-    for (int s = startSegment; s < trackTableSize; ++s)
-        if (trackTable[s].type == endPieceType) return s;
-    return trackTableSize;
-}
-
 struct LevelCracks {
     int frames;
     int cracks;
@@ -75,16 +70,9 @@ struct LevelCracks {
 // then the race frame with its drawing.
 LevelCracks RaceAndCount(int level)
 {
-    player = PlayerState{};
-    chosenVehicle = gameVehicle;
-    levelNumber = level;
-    screenState = screenRace;
-    menuIndex = 0;
-    StartRace(level);
-    ApplyRaceEffects();
-    SeedRandom(gameSeed);
+    StartTestRace(level, gameVehicle, gameSeed);
     LevelCracks result{0, 0, 0};
-    const int passLimit = passesPerSegment * EndSegment();
+    const int passLimit = passesPerSegment * FindEndSegment();
     while (screenState == screenRace && result.frames < passLimit) {
         AutopilotGameLogic();
         RaceFrame();

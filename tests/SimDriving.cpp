@@ -4,15 +4,20 @@
 #include <cmath>
 
 #include "SimFixture.h"
+#include "app/DrivingInput.h"
 
 namespace {
 
 constexpr double stepTolerance = 1e-6;
 
+// The keys held on the recording platform and its cursor's motion, applied as the game's pass
+// applies them.
+void ApplyHeldKeys() { ApplyDrivingKeys(ReadDrivingCommand()); }
+
 // One pass of a race as the main loop runs it: the keys and mouse, then the frame's move.
 void DrivePass()
 {
-    ApplyDrivingKeys();
+    ApplyHeldKeys();
     UpdatePlayer();
 }
 
@@ -81,7 +86,7 @@ TEST_F(DrivingTest, SpeedKeysAccumulateAndStopAtTheVehiclesLimits)
         player.speed = c.speed;
         SetRecordedKey(scanUp, c.up);
         SetRecordedKey(scanDown, c.down);
-        ApplyDrivingKeys();
+        ApplyHeldKeys();
         EXPECT_DOUBLE_EQ(player.speed, c.expected)
             << "vehicle " << c.vehicle << " speed " << c.speed;
     }
@@ -116,7 +121,7 @@ TEST_F(DrivingTest, TurnKeysScaleBySteeringFactorAndWrapTheHeading)
         player.heading = c.heading;
         SetRecordedKey(scanUp, c.up);
         SetRecordedKey(c.turnKey, 1);
-        ApplyDrivingKeys();
+        ApplyHeldKeys();
         SetRecordedKey(c.turnKey, 0);
         SetRecordedKey(scanUp, 0);
         EXPECT_NEAR(player.heading, c.expected, stepTolerance) << c.what;
@@ -128,17 +133,17 @@ TEST_F(DrivingTest, TurnKeysScaleBySteeringFactorAndWrapTheHeading)
 TEST_F(DrivingTest, RollAndHeightKeysChangeWithoutLimits)
 {
     SetRecordedKey(scanM, 1);
-    ApplyDrivingKeys();
+    ApplyHeldKeys();
     EXPECT_NEAR(player.roll, 6.283184 - 0.1570796, stepTolerance);
     SetRecordedKey(scanM, 0);
     SetRecordedKey(scanN, 1);
-    ApplyDrivingKeys();
+    ApplyHeldKeys();
     EXPECT_NEAR(player.roll, 0, stepTolerance);
     SetRecordedKey(scanN, 0);
 
     SetRecordedKey(scanD, 1);
     for (int pass = 0; pass < 5; ++pass) {
-        ApplyDrivingKeys();
+        ApplyHeldKeys();
     }
     EXPECT_DOUBLE_EQ(player.position.y, 15);   // eye height 95, above the limit for now
     SetRecordedKey(scanD, 0);
@@ -158,7 +163,7 @@ TEST_F(DrivingTest, MouseMotionCollectedDuringTheFrameIsAppliedOnceWithThePendin
     EXPECT_EQ(y, 240);
 
     SetRecordedCursor(410, 245);
-    ApplyMouseSteering();
+    ApplyMouseSteering(TakeMouseMotion());
     // dx = 90 + 10 = 100 at standstill on vehicle 0: 0.1570796 * 0.01 * 100 * 1.1.
     EXPECT_NEAR(player.heading, 0.17278756, stepTolerance);
     EXPECT_NEAR(player.pitch, 0, stepTolerance);   // dy = 5 - 5
@@ -169,10 +174,10 @@ TEST_F(DrivingTest, MouseMotionCollectedDuringTheFrameIsAppliedOnceWithThePendin
     EXPECT_EQ(y, 240);
 
     SetRecordedCursor(220, 240);   // back left: the heading wraps below 0
-    ApplyMouseSteering();
+    ApplyMouseSteering(TakeMouseMotion());
     EXPECT_NEAR(player.heading, 0, stepTolerance);
     SetRecordedCursor(219, 240);
-    ApplyMouseSteering();
+    ApplyMouseSteering(TakeMouseMotion());
     EXPECT_NEAR(player.heading, 6.283184 - 0.1570796 * 0.01 * 101 * 1.1, stepTolerance);
 }
 
@@ -197,7 +202,7 @@ TEST_F(DrivingTest, MousePitchStaysWithinFortyFiveDegreesUpOrDown)
         ResetPlayer();
         player.pitch = c.pitch;
         SetRecordedCursor(320, 240 + c.dy);
-        ApplyMouseSteering();
+        ApplyMouseSteering(TakeMouseMotion());
         EXPECT_NEAR(player.pitch, c.expected, stepTolerance)
             << "pitch " << c.pitch << " dy " << c.dy;
     }
@@ -210,16 +215,16 @@ TEST_F(DrivingTest, HoldingPitchUpCyclesThroughTheMouseLimit)
     SetRecordedKey(scanA, 1);
     const double upward[] = {6.1261044, 5.9690248, 5.8119452, 5.6548656};
     for (double expected : upward) {
-        ApplyDrivingKeys();
+        ApplyHeldKeys();
         EXPECT_NEAR(player.pitch, expected, stepTolerance);
     }
     int passes = 0;
     while (player.pitch > 1 && passes < 3) {
-        ApplyDrivingKeys();
+        ApplyHeldKeys();
         ++passes;
     }
     EXPECT_DOUBLE_EQ(player.pitch, 0.785398);
-    ApplyDrivingKeys();
+    ApplyHeldKeys();
     EXPECT_NEAR(player.pitch, 0.785398 - 0.1570796, stepTolerance);
 }
 

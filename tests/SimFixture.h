@@ -14,11 +14,14 @@
 #include "content/Waypoints.h"
 #include "platform/recording/Recording.h"
 #include "sim/Camera.h"
+#include "sim/Driving.h"
+#include "sim/Mouse.h"
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
+#include "sim/Random.h"
 
 constexpr int straightType = 2;    // the straight along z
 constexpr int straightGraph = 3;   // its graph travelled toward +z; the end piece's too
@@ -139,7 +142,6 @@ protected:
     void SetUp() override
     {
         ResetRecordingPlatform();
-        ClearRaceEffects();
         FillVehicleTable();
         ClearGraphs();
         openGraph.count = 0;
@@ -148,14 +150,15 @@ protected:
         openGraph.Install(startGraph);
         openGraph.Install(straightGraph);
         endSegment = BuildStraightLevel(6);
+        mouseState.centreX = 320;
+        mouseState.centreY = 240;
+        ResetRaceState();
         ResetPlayer();
         ParkOpponents();
-        mouseState = MouseState{320, 240, 0, 0};
         SetRecordedCursor(320, 240);
         screenState = screenRace;
         menuIndex = 0;
         levelNumber = 1;
-        finishedCount = 0;
         SeedRandom(1);
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SimFixture.h"
+#include "sim/Random.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "sim/Player.h"
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
+#include "sim/RaceRules.h"
+#include "sim/Random.h"
 #include "tests/support/GeneratedData.h"
 
 namespace {
@@ -89,14 +91,6 @@ std::string Obstruction(const Opponent& o)
     return o.local.y + flankCut >= 2 * (cellSize / 2 - offCentre) ? "" : "a pyramid";
 }
 
-int EndPiece()
-{
-    for (int k = startSegment + 1; k < trackTableSize; ++k) {
-        if (trackTable[k].type == endPieceType) return k;
-    }
-    return -1;
-}
-
 std::string Describe(const Opponent& o)
 {
     char text[256];
@@ -134,7 +128,7 @@ RaceResult RunRace(int level, uint32_t seed)
     StartRace(level);
     ClearRaceEffects();
     SeedRandom(seed);
-    const int end = EndPiece();
+    const int end = FindEndSegment();
     if (end <= startSegment) {
         result.fault = "the level has no end piece";
         return result;
@@ -223,7 +217,7 @@ TEST_P(OpponentsRace, EveryOpponentFinishesOnTheTrackForEverySeed)
     for (uint32_t seed = firstSeed; seed < firstSeed + seedCount; ++seed) race(seed);
     for (uint32_t seed : extraSeeds) race(seed);
     std::printf("level %d: %d pieces, every race placed within %d passes\n", level,
-                EndPiece() - startSegment - 1, longest);
+                FindEndSegment() - startSegment - 1, longest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OpponentsRace, ::testing::Range(1, levelCount + 1),

@@ -10,6 +10,7 @@
 
 #include "AppCalls.h"
 #include "SimFixture.h"
+#include "sim/RaceRules.h"
 
 namespace {
 
@@ -252,6 +253,22 @@ TEST_F(WallTest, CrashDestroysAtTheNextCall)
     ApplyRaceEffects();
     EXPECT_EQ(screenState, screenLoser);
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full", "sound WAVE\\DEATH.WAV 1"}));
+}
+
+// The end piece as the race and the opponents judge it (the last record with a graph) and as the
+// autopilot and the film find it (the end piece's type, before any guard).
+TEST_F(RaceTest, TheEndPieceIsFoundOnceForEveryone)
+{
+    EXPECT_EQ(FindEndSegment(), endSegment);
+    for (int s = startSegment; s <= endSegment; ++s) {
+        EXPECT_EQ(IsEndPiece(s), s == endSegment) << "segment " << s;
+    }
+    const TrackSegment straight = trackTable[startSegment + 1];
+    trackTable[startSegment + 1] = Guard();   // a gap before the end piece: no way to it
+    EXPECT_EQ(FindEndSegment(), -1);
+    trackTable[startSegment + 1] = straight;
+    trackTable[endSegment].type = straightType;   // no end piece at all
+    EXPECT_EQ(FindEndSegment(), -1);
 }
 
 class StartRaceTest : public SimTest {

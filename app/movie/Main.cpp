@@ -9,16 +9,20 @@
 // race, autopilot and race frame. The run settings work as in the game (VELMORA_SEED,
 // VELMORA_CAPTURE, VELMORA_FRAMES, ...); the game itself starts it without them.
 #include "app/ContentStartup.h"
+#include "app/DisplayMode.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
+#include "app/Options.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "autopilot/Autopilot.h"
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
 #include "platform/Platform.h"
-#include "autopilot/Autopilot.h"
+#include "sim/Mouse.h"
 #include "sim/Player.h"
 #include "sim/Race.h"
+#include "sim/RaceRules.h"
 
 namespace {
 
@@ -30,13 +34,11 @@ constexpr int loadWithPalette = 1;
 
 int32_t passesShown = 0;
 
-// The end piece's record, or the table's size when there is none.
-int EndSegment()
+// Whether the player has reached the end piece (never on a track without one).
+bool OnEndPiece()
 {
-    for (int s = startSegment; s < trackTableSize; ++s) {
-        if (trackTable[s].type == endPieceType) return s;
-    }
-    return trackTableSize;
+    const int end = FindEndSegment();
+    return end >= 0 && player.segment >= end;
 }
 
 // Any key ends the film.
@@ -54,8 +56,7 @@ void ShowAfterFirstFrame(int32_t pass)
 // the real mouse is dropped, so only the autopilot steers.
 void FilmLogic()
 {
-    if (++passesShown >= filmPasses || screenState != screenRace ||
-        player.segment >= EndSegment()) {
+    if (++passesShown >= filmPasses || screenState != screenRace || OnEndPiece()) {
         RequestQuit();
     }
     SetCursorPosition(mouseState.centreX, mouseState.centreY);

@@ -4,11 +4,6 @@
 
 #include "platform/recording/RecordingState.h"
 
-RecordedCall recordedCalls[maxRecordedCalls];
-int recordedCallCount = 0;
-int recordedCallsDropped = 0;
-int recordedFlipCount = 0;
-int recordedDirectAccessDepth = 0;
 
 void RecordCall(int32_t kind, const char* name, int32_t a, int32_t b, int32_t c, int32_t d,
                 int32_t e, int32_t f, int32_t g)

@@ -20,8 +20,6 @@ constexpr RecordedVideo InitialVideo()
 }   // namespace
 
 RecordedVideo recordedVideo = InitialVideo();
-uint8_t recordedFrontBuffer[recordedFrameBytes];
-PaletteEntry recordedDisplayPalette[paletteSize];
 
 namespace {
 

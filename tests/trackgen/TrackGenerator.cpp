@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/LevelMap.h"
 #include "content/TrackTable.h"
 #include "tools/trackgen/Graphs.h"
 #include "tools/trackgen/MeshBuilder.h"
