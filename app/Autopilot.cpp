@@ -3,6 +3,7 @@
 // holds are read in the same pass.
 #include "app/Autopilot.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/Screens.h"
@@ -27,11 +28,17 @@ bool TakesScreen()
 
 }   // namespace
 
+// VELMORA_AUTOPILOT is 0 or 1; any other value is reported and ignored, as every run setting's
+// is, so the recording's own autopilot line decides.
 int ReadAutopilotSetting()
 {
     const char* setting = RunSetting("VELMORA_AUTOPILOT");
-    if (setting != nullptr && setting[0] != '\0')
-        autopilotEnabled = std::strcmp(setting, "1") == 0 ? 1 : 0;
+    const bool given = setting != nullptr && setting[0] != '\0';
+    const bool valid = given && (std::strcmp(setting, "0") == 0 || std::strcmp(setting, "1") == 0);
+    if (given && !valid)
+        std::fprintf(stderr, "VELMORA_AUTOPILOT=%s: not a whole number from 0 to 1; ignored\n",
+                     setting);
+    if (valid) autopilotEnabled = setting[0] == '1' ? 1 : 0;
     else autopilotEnabled = ScriptAutopilot() == 1 ? 1 : 0;
     return autopilotEnabled;
 }

@@ -12,8 +12,9 @@ extern int32_t autopilotEnabled;   // 1 when the autopilot drives; read at start
 
 constexpr int autopilotScreenPause = 20;   // passes a screen shows before the autopilot's Enter
 
-// Reads VELMORA_AUTOPILOT (1: on; any other value: off) into autopilotEnabled and returns it.
-// Unset or empty, a replayed recording's "autopilot" line decides (off when it has none).
+// Reads VELMORA_AUTOPILOT (1: on; 0: off) into autopilotEnabled and returns it. Unset, empty
+// or any other value (reported on standard error), a replayed recording's "autopilot" line
+// decides (off when it has none).
 int ReadAutopilotSetting();
 
 // The autopilot's pass, run before the logic step: it drives while the race runs and releases

@@ -56,7 +56,7 @@ void LoadContent()
         char text[fatalTextCapacity];
         std::snprintf(text, sizeof text, "velmora: %d of the game's meshes could not be loaded",
                       failures);
-        FatalError(text);
+        QuietFatalError(text);   // nothing on the screen: the reader's lines say which
     }
 
     FillVehicleTable();

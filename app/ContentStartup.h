@@ -9,8 +9,8 @@
 // The seed the run's random numbers started from (set by LoadContent), for a recording to name.
 extern uint32_t runSeed;
 
-// Loads and sets up everything above. Ends the process through FatalError (status 1) when a
-// mesh cannot be loaded, after all were tried.
+// Loads and sets up everything above. Ends the process through QuietFatalError (status 1, no
+// message box, the count on standard output) when a mesh cannot be loaded, after all were tried.
 void LoadContent();
 
 // Frees the track meshes, the beam and the working buffers (shutdown).

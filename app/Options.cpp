@@ -4,6 +4,7 @@
 #include "app/Options.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 // Every driver family allowed except OpenGL; every colour depth allowed. ParseOptions clears
@@ -65,6 +66,23 @@ bool SameIgnoringCase(const char* a, const char* b)
     return *a == *b;
 }
 
+// "--record" alone or "--record=FILE"; its file name follows a lone one (app/Recording.cpp).
+bool IsRecordOption(const char* argument)
+{
+    return std::strcmp(argument, "--record") == 0 || std::strncmp(argument, "--record=", 9) == 0;
+}
+
+bool IsDesignedOption(const char* argument)
+{
+    for (const OptionSwitch& option : optionSwitches) {
+        if (SameIgnoringCase(argument, option.text)) return true;
+    }
+    for (const LongSwitch& option : longSwitches) {
+        if (std::strcmp(argument, option.text) == 0) return true;
+    }
+    return IsRecordOption(argument);
+}
+
 }   // namespace
 
 // Looks at argv[1 .. argc) in order; a null entry ends the list early (argv[argc] is null by
@@ -77,6 +95,19 @@ void ParseOptions(int argc, char** argv)
             if (SameIgnoringCase(argv[i], option.text)) driverOptions.*option.field = 0;
         }
     }
+}
+
+int ReportUnknownOptions(int argc, char** argv)
+{
+    int unknown = 0;
+    if (argv == nullptr) return 0;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        if (argv[i][0] != '-' || IsDesignedOption(argv[i])) continue;
+        std::fprintf(stderr, "velmora: unknown option %s ignored; velmora --help lists them\n",
+                     argv[i]);
+        ++unknown;
+    }
+    return unknown;
 }
 
 // The same arguments as ParseOptions; a later --window or --fullscreen wins over an earlier.

@@ -23,3 +23,8 @@ struct LongOptions {
 };
 // Reads the long options in argv[1 .. argc), compared exactly; other arguments are left alone.
 LongOptions ReadLongOptions(int argc, char** argv);
+
+// Writes one line on standard error for each argument in argv[1 .. argc) that begins with '-'
+// and is none of the game's options (the driver switches, the long options, --record), pointing
+// to --help; the game still starts and ignores it. Returns how many there were.
+int ReportUnknownOptions(int argc, char** argv);

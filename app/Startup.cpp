@@ -66,6 +66,7 @@ void StartUp(int argc, char** argv)
 {
     int arguments = argc < maxArguments ? argc : maxArguments;
     ParseOptions(arguments, argv);
+    ReportUnknownOptions(arguments, argv);
     // A replayed recording names the seed and whether the autopilot drove.
     LoadScriptFromSetting();
     screenState = screenStartup;

@@ -2,8 +2,6 @@
 // The run trace: the screen values, the player and the six opponents after every pass.
 #include "app/Trace.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/RunFiles.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 
@@ -36,14 +35,6 @@ void ReportWriteFailure()
 {
     std::fprintf(stderr, "trace %s: cannot write: %s; the trace stops here\n", tracePath,
                  std::strerror(errno));
-}
-
-// True when both paths name one existing file (the same file reached by two names too).
-bool IsSameFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    return a != nullptr && b != nullptr && stat(a, &first) == 0 && stat(b, &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // JSON has no NaN or infinity; such a value is written as null so the line stays readable.
@@ -111,15 +102,8 @@ int OpenTrace(const char* path)
 {
     CloseTrace();
     if (path == nullptr || path[0] == '\0') return 0;
-    if (IsSameFile(path, RunSetting("VELMORA_INPUT"))) {
-        std::fprintf(stderr, "trace %s: that is the input script; running without a trace\n", path);
-        return 0;
-    }
-    traceFile = std::fopen(path, "we");   // close-on-exec: not for programs the game starts
-    if (traceFile == nullptr) {
-        std::fprintf(stderr, "trace %s: cannot open file; running without a trace\n", path);
-        return 0;
-    }
+    traceFile = CreateRunFile(path, "trace", "running without a trace");
+    if (traceFile == nullptr) return 0;
     std::snprintf(tracePath, sizeof tracePath, "%s", path);
     return 1;
 }
@@ -129,7 +113,7 @@ int OpenTraceFromSetting() { return OpenTrace(RunSetting("VELMORA_TRACE")); }
 void CloseTrace()
 {
     if (traceFile == nullptr) return;
-    if (std::fclose(traceFile) != 0) ReportWriteFailure();
+    if (CloseRunFile(traceFile) != 0) ReportWriteFailure();
     traceFile = nullptr;
 }
 
@@ -145,7 +129,7 @@ void TracePassEnd(int32_t pass)
                          std::fflush(traceFile) == 0;
     if (!written) {
         ReportWriteFailure();
-        std::fclose(traceFile);
+        CloseRunFile(traceFile);
         traceFile = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 // anything starts, so they work without a display and without the game's data.
 #include "app/Usage.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "app/Options.h"
@@ -25,7 +26,8 @@ constexpr const char usageText[] =
     "  -nowindirect, -nodirectdraw, -novga, -novgax, -novbe, -novbeaf, -nolinear\n"
     "                    switch off display driver families (any case); SDL has none of\n"
     "                    them, so they change nothing here\n"
-    "Only the first 18 arguments are read; other arguments are ignored.\n"
+    "Only the first 18 arguments are read; other arguments are ignored. An unknown option\n"
+    "(an argument beginning with -) is named on standard error and ignored.\n"
     "\n"
     "Keys (the settings file can change them):\n"
     "  menus     Up, Down choose an entry; Enter takes it; Esc goes to the exit screen\n"
@@ -41,7 +43,8 @@ constexpr const char usageText[] =
     "  $XDG_CONFIG_HOME/velmora/velmora.conf, else ~/.config/velmora/velmora.conf, written by\n"
     "  you and only read by the game: `key = value` lines, `#` comments. Full screen or a\n"
     "  window, window scale, whole-factor scaling, vsync, volume and mute, mouse sensitivity\n"
-    "  and inversion, and a key for each action. Start from the defaults with\n"
+    "  and inversion, interpolate (frames drawn between passes) and a key for each action.\n"
+    "  Start from the defaults with\n"
     "    velmora --print-config > ~/.config/velmora/velmora.conf\n"
     "  A bad line is reported with its file and line when the game starts, and skipped.\n"
     "\n"
@@ -51,9 +54,13 @@ constexpr const char usageText[] =
     "  VELMORA_INTEGER_SCALE=0|1  whole-factor scaling in full screen; wins over the file\n"
     "  VELMORA_FPS=N              passes per second (default 30; 0 unpaced); the game moves\n"
     "                             by the pass, so this changes the game's speed\n"
+    "  VELMORA_REFRESH=HZ         the display's refresh rate where it reports none\n"
+    "  VELMORA_INTERPOLATE=0      each pass is shown until the next, as interpolate = no\n"
+    "  VELMORA_RECORD=FILE        as --record FILE (the option wins)\n"
     "  VELMORA_SEED, VELMORA_INPUT, VELMORA_FRAMES, VELMORA_TRACE, VELMORA_CAPTURE,\n"
-    "  VELMORA_CAPTURE_EVERY, VELMORA_AUTOPILOT\n"
-    "                             runs for tests and checks: see velmora(6)\n"
+    "  VELMORA_CAPTURE_EVERY, VELMORA_AUTOPILOT, VELMORA_FRAME_HASH\n"
+    "                             runs for tests and checks: see velmora(6); relative\n"
+    "                             file names are taken from the folder velmora started in\n"
     "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy\n"
     "                             no window and no sound: a run without a player\n"
     "\n"
@@ -76,6 +83,9 @@ int Finish(const char* what)
 int AnswerInformationOption(int argc, char** argv, int* status)
 {
     LongOptions options = ReadLongOptions(argc < maxArguments ? argc : maxArguments, argv);
+    // A reader that has gone (velmora --help | head -1) is a write that fails (status 1), not a
+    // death by SIGPIPE. The answer ends the process, so nothing else sees this setting.
+    if (options.help || options.version || options.printConfig) std::signal(SIGPIPE, SIG_IGN);
     if (options.help) {
         std::fputs(usageText, stdout);
         *status = Finish("help");

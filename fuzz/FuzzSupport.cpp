@@ -66,6 +66,32 @@ void WriteGameFile(const char* gameName, const uint8_t* data, size_t size)
     if (MapFileName(gameName, path, sizeof path)) RememberFile(path);
 }
 
+// The targets move into their scratch folder at their first input, and libFuzzer writes what it
+// adds to a corpus folder (and its findings) by the names it was given: a relative name would
+// then point into the scratch folder. Every relative corpus folder and artifact prefix is made
+// absolute before libFuzzer reads its arguments. The new strings live as long as the process.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) return 0;
+    const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path="};
+    for (int i = 1; i < *argc; ++i) {
+        std::string argument = (*argv)[i];
+        std::string absolute;
+        if (!argument.empty() && argument[0] != '-' && argument[0] != '/') {
+            absolute = std::string(folder) + "/" + argument;
+        }
+        for (const char* flag : pathFlags) {
+            const size_t length = std::strlen(flag);
+            if (argument.compare(0, length, flag) == 0 && argument.size() > length &&
+                argument[length] != '/')
+                absolute = flag + (std::string(folder) + "/" + argument.substr(length));
+        }
+        if (!absolute.empty()) (*argv)[i] = strdup(absolute.c_str());
+    }
+    return 0;
+}
+
 void FuzzCheckFailed(const char* condition, const char* file, int line)
 {
     std::fprintf(stderr, "%s:%d: reader contract broken: %s\n", file, line, condition);

@@ -12,6 +12,9 @@
 // noise.
 void EnterScratchFolder();
 
+// Each target also takes relative corpus folders and artifact prefixes: LLVMFuzzerInitialize
+// (FuzzSupport.cpp) makes them absolute before the target leaves the folder it was started in.
+
 // Writes data[0 .. size) as the file of the game name ("levels\levelmap1.lvl"), replacing it.
 void WriteGameFile(const char* gameName, const uint8_t* data, size_t size);
 

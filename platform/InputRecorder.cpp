@@ -2,10 +2,12 @@
 // The input recorder (VELMORA_RECORD): what the game received, written as an input script.
 #include "platform/InputRecorder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/Platform.h"
+#include "platform/RunFiles.h"
 #include "platform/Script.h"
 
 namespace {
@@ -26,10 +28,15 @@ Recorder recorder = {};
 constexpr const char* recordingHeading =
     "# Velmora input recording: replay it with VELMORA_INPUT=FILE\n";
 
+// The path of the recording being written, for its messages.
+constexpr int recordingPathCapacity = 1024;
+char recordingPath[recordingPathCapacity];
+
 void StopOnWriteFailure()
 {
-    std::fprintf(stderr, "input recording: cannot write; recording stopped\n");
-    std::fclose(recorder.file);
+    std::fprintf(stderr, "input recording %s: cannot write: %s; recording stopped\n", recordingPath,
+                 std::strerror(errno));
+    CloseRunFile(recorder.file);
     recorder.file = nullptr;
 }
 
@@ -96,11 +103,9 @@ int OpenInputRecording(const char* path, uint32_t seed, int autopilot)
     CloseInputRecording();
     if (path == nullptr || path[0] == '\0') return 0;
     recorder = Recorder{};
-    recorder.file = std::fopen(path, "w");
-    if (recorder.file == nullptr) {
-        std::fprintf(stderr, "input recording %s: cannot create file; not recording\n", path);
-        return 0;
-    }
+    recorder.file = CreateRunFile(path, "input recording", "not recording");
+    if (recorder.file == nullptr) return 0;
+    std::snprintf(recordingPath, sizeof recordingPath, "%s", path);
     if (std::fprintf(recorder.file, "%sseed %u\nautopilot %d\n", recordingHeading, seed,
                      autopilot != 0 ? 1 : 0) < 0 ||
         std::fflush(recorder.file) != 0) {
@@ -113,8 +118,8 @@ int OpenInputRecording(const char* path, uint32_t seed, int autopilot)
 void CloseInputRecording()
 {
     if (recorder.file == nullptr) return;
-    if (std::fclose(recorder.file) != 0)
-        std::fprintf(stderr, "input recording: cannot write its end\n");
+    if (CloseRunFile(recorder.file) != 0)
+        std::fprintf(stderr, "input recording %s: cannot write its end\n", recordingPath);
     recorder.file = nullptr;
 }
 

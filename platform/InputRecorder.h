@@ -25,7 +25,9 @@
 #include "platform/Callbacks.h"
 
 // Creates (truncating) the recording at path and writes its first lines. Returns 1 when
-// recording; a file that cannot be created is reported on standard error (0).
+// recording; a file that cannot be created or may not be written (a FIFO, a device, a
+// directory, the input script or another file of the run: RunFiles.h) is reported on standard
+// error and left as it was (0).
 int OpenInputRecording(const char* path, uint32_t seed, int autopilot);
 void CloseInputRecording();
 // 1 while a recording is being written.

@@ -222,6 +222,10 @@ const char* ErrorText(int code);
 // Shows text in a message box captioned "MGL Fatal Error!" (where a display exists), writes it
 // to standard error, and ends the process with exit status 1.
 [[noreturn]] void FatalError(const char* text);
+// The same end for a failure that shows nothing on the screen (a mesh that cannot be loaded,
+// before any window): no message box; text goes to standard output after what the game wrote
+// there, and the process ends with exit status 1.
+[[noreturn]] void QuietFatalError(const char* text);
 
 // Pictures. LoadPicture reads a BMP (8-bit with palette, 16-bit, 24-bit) by the game's file name
 // (see MapFileName); loadPalette 1 keeps its palette. Returns null if the file is missing
@@ -283,7 +287,9 @@ int PlayWave(const char* fileName, uint32_t flags);
 
 // Starts a program by its built-in name, from the working directory or else from the install's
 // folder of helper programs, with no shell and without waiting; its end is reaped later.
-// Returns 1 if it was started, else 0.
+// Returns 1 if it was started, else 0. While a program it started still runs, no second one is
+// started: the answer is 1, and the running one stands for it. The programs still running when
+// the main loop ends are ended with the game (a termination request, then a kill).
 int StartProgram(const char* name, int showCommand);
 
 // File names: the game's Windows-style relative names ("levels\levelmap1.lvl") become paths
@@ -318,5 +324,7 @@ void WriteDefaultSettings(std::FILE* out);
 // Moves the working directory to the game's data folder; called first thing at start-up. The
 // folder VELMORA_DATA names wins; otherwise, when the working directory holds no data, the
 // data folder of the install the program belongs to is entered. Returns 1 when the working
-// directory holds the game's data afterwards, else 0 (the game then runs where it is).
+// directory holds the game's data afterwards, else 0 (the game then runs where it is). The
+// folder it was called in stays the start folder: the run's own files (VELMORA_INPUT,
+// VELMORA_TRACE, VELMORA_CAPTURE, VELMORA_FRAME_HASH, the recording) are named from there.
 int EnterDataFolder();

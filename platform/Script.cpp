@@ -3,6 +3,7 @@
 #include "platform/Script.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "platform/Platform.h"
+#include "platform/RunFiles.h"
 
 namespace {
 
@@ -30,10 +32,12 @@ struct ScriptRun {
 ScriptRun scriptRun = {0, 0, -1};
 
 // The file LoadScriptFromSetting loaded last, to know it again unchanged; path empty when the
-// table came from anywhere else.
+// table came from anywhere else. The identity is that of the file as it was read; count -1
+// when the load failed (the fault has been told, and is not told again).
 constexpr int maxRememberedPath = 4096;
 struct LoadedFile {
     char path[maxRememberedPath];
+    long long device;
     long long inode;
     long long size;
     long long modifiedSeconds;
@@ -222,6 +226,11 @@ bool ReserveEvents(long long events, const char* sourceName)
 // when it cannot be read or is longer than the reader takes.
 char* ReadWholeFile(std::FILE* file, const char* path, int* length)
 {
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size > INT_MAX) {
+        std::fprintf(stderr, "input script %s: longer than %d bytes; not loaded\n", path, INT_MAX);
+        return nullptr;
+    }
     size_t capacity = firstReadBytes;
     size_t used = 0;
     char* text = static_cast<char*>(std::malloc(capacity));
@@ -251,6 +260,7 @@ char* ReadWholeFile(std::FILE* file, const char* path, int* length)
 bool SameFileAsLoaded(const char* path, const struct stat& status)
 {
     return settingFile.path[0] != '\0' && std::strcmp(settingFile.path, path) == 0 &&
+           settingFile.device == static_cast<long long>(status.st_dev) &&
            settingFile.inode == static_cast<long long>(status.st_ino) &&
            settingFile.size == static_cast<long long>(status.st_size) &&
            settingFile.modifiedSeconds == static_cast<long long>(status.st_mtim.tv_sec) &&
@@ -278,6 +288,7 @@ const char* ScriptKeyName(int scanCode)
 
 void ClearScript()
 {
+    ForgetRunInput();
     scriptEventCount = 0;
     scriptRun = ScriptRun{0, 0, -1};
     settingFile.path[0] = '\0';
@@ -327,33 +338,58 @@ int LoadScriptFromMemory(const char* text, int length, const char* sourceName)
     return scriptEventCount;
 }
 
-int LoadScript(const char* path)
+namespace {
+
+// LoadScript, with the identity of the file as it was read in *status (zeroed when it could
+// not be opened). The file must be a regular file: a FIFO would hold the game until a writer
+// came, a device would never end.
+int LoadScriptFile(const char* path, struct stat* status)
 {
     ClearScript();
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    *status = {};
+    const char* reason = "cannot open file";
+    const int descriptor = path != nullptr ? OpenRunInput(path, &reason) : -1;
+    std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
     if (file == nullptr) {
-        std::fprintf(stderr, "input script %s: cannot open file\n",
-                     path != nullptr ? path : "(none)");
+        if (descriptor >= 0) close(descriptor);
+        std::fprintf(stderr, "input script %s: %s\n", path != nullptr ? path : "(none)", reason);
         return -1;
     }
     int length = 0;
     char* text = ReadWholeFile(file, path, &length);
-    std::fclose(file);
+    fstat(descriptor, status);
     int count = text != nullptr ? LoadScriptFromMemory(text, length, path) : -1;
+    if (count >= 0) NoteRunInput(descriptor);
+    std::fclose(file);
     std::free(text);
     return count;
+}
+
+}   // namespace
+
+int LoadScript(const char* path)
+{
+    struct stat status;
+    return LoadScriptFile(path, &status);
 }
 
 int LoadScriptFromSetting()
 {
     const char* path = RunSetting("VELMORA_INPUT");
     if (path == nullptr || path[0] == '\0') return 0;
+    const bool remembered = std::strcmp(settingFile.path, path) == 0;
+    if (remembered && settingFile.count < 0) return -1;   // told already
+    char joined[maxRunPathLength];
+    const char* where = StartFolderPath(path, joined, sizeof joined);
     struct stat status = {};
-    bool known = ::stat(path, &status) == 0;
-    if (known && SameFileAsLoaded(path, status)) return settingFile.count;
-    int count = LoadScript(path);
-    if (count >= 0 && known && std::strlen(path) < sizeof settingFile.path) {
+    if (remembered && where != nullptr && ::stat(where, &status) == 0 &&
+        SameFileAsLoaded(path, status)) {
+        return settingFile.count;
+    }
+    int count = LoadScriptFile(path, &status);
+    if (std::strlen(path) < sizeof settingFile.path) {
         std::strcpy(settingFile.path, path);
+        settingFile.device = static_cast<long long>(status.st_dev);
         settingFile.inode = static_cast<long long>(status.st_ino);
         settingFile.size = static_cast<long long>(status.st_size);
         settingFile.modifiedSeconds = static_cast<long long>(status.st_mtim.tv_sec);

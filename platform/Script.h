@@ -50,7 +50,8 @@ constexpr int maxScriptLineLength = 256;
 
 // Loads the script at path into the table, replacing any earlier script. Returns the number of
 // events loaded, or -1 if the file cannot be opened, read or held (a message naming it goes to
-// stderr; the table is then empty).
+// stderr; the table is then empty). Only a regular file is read: a FIFO or a device is refused
+// at once. A relative path is taken from the folder the game was started in (RunFiles.h).
 int LoadScript(const char* path);
 
 // Parses script text from memory (same rules; errors name sourceName). For tests and fuzzing.
@@ -60,7 +61,8 @@ int LoadScriptFromMemory(const char* text, int length, const char* sourceName);
 // file cannot be opened. Returns 0 if the setting is unset or empty and then leaves the table
 // as it is (a test may have loaded one from memory). The start-up reads the script for its seed
 // and autopilot lines before the main loop asks for it again: a file already loaded this way
-// and unchanged since (same size and modification time) is kept, so its faults are told once.
+// and unchanged since (same size and modification time) is kept, and a file that could not be
+// loaded is not tried again (-1), so its faults are told once.
 int LoadScriptFromSetting();
 
 // The "seed N" line of the loaded script: returns 1 and sets *seed, or 0 when it has none.

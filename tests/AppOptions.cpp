@@ -2,11 +2,14 @@
 // Command-line options: which DriverOptions fields each argument list clears.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
-
+#include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Recording.h"
+#include "app/Startup.h"
 
 namespace {
 
@@ -118,5 +121,96 @@ INSTANTIATE_TEST_SUITE_P(
                              {"--HELP", "-help", "-h", "--help=1", "--windowed", "-window", "help"},
                              {0, 0, 0, noWindowChoice}}),
     [](const testing::TestParamInfo<LongCase>& info) { return info.param.name; });
+
+std::vector<char*> Arguments(const std::vector<const char*>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("velmora"));
+    for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// An argument that begins with '-' and is none of the game's options is named on standard
+// error, one line each, pointing to --help; the game's own options, file names and words are
+// not. The game still ignores them.
+TEST(UnknownOptions, AreNamedOnceEachWithTheWayToHelp)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> arguments;
+        std::vector<const char*> named;
+    };
+    const Case cases[] = {
+        {"designed",
+         {"-NOVGA", "-novbeaf", "--window", "--fullscreen", "--record", "r.rec", "--record=x",
+          "plain", "7"},
+         {}},
+        {"misspelt", {"--verison", "-h", "--window=1"}, {"--verison", "-h", "--window=1"}},
+        {"a lone dash", {"-"}, {"-"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv = Arguments(c.arguments);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReportUnknownOptions(static_cast<int>(argv.size()) - 1, argv.data()),
+                  static_cast<int>(c.named.size()))
+            << c.name;
+        const std::string told = testing::internal::GetCapturedStderr();
+        size_t lines = 0;
+        for (char ch : told) lines += ch == '\n' ? 1 : 0;
+        EXPECT_EQ(lines, c.named.size()) << c.name << ": " << told;
+        for (const char* named : c.named) {
+            EXPECT_NE(told.find(std::string("unknown option ") + named + " ignored"),
+                      std::string::npos)
+                << told;
+        }
+        if (!c.named.empty()) {
+            EXPECT_NE(told.find("--help"), std::string::npos) << told;
+        }
+    }
+}
+
+// The recording's file: --record FILE or --record=FILE within the arguments read; without a
+// file name the option is told and records nothing (not even what VELMORA_RECORD names).
+TEST(RecordOption, NamesItsFileOrIsTold)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> arguments;
+        const char* path;   // null: no recording
+        bool told;
+    };
+    std::vector<const char*> past(17, "x");   // --record as the 18th argument, its file the 19th
+    past.push_back("--record");
+    past.push_back("late.rec");
+    std::vector<const char*> beyond(18, "x");   // --record past the 18th argument
+    beyond.push_back("--record");
+    beyond.push_back("ignored.rec");
+    const Case cases[] = {
+        {"separate", {"--record", "race.rec"}, "race.rec", false},
+        {"joined", {"--record=race.rec"}, "race.rec", false},
+        {"last argument", {"--window", "--record"}, nullptr, true},
+        {"empty", {"--record="}, nullptr, true},
+        {"followed by an option", {"--record", "--window"}, nullptr, true},
+        {"name past the arguments read", past, nullptr, true},
+        {"past the arguments read", beyond, "from-environment.rec", false},
+        {"none", {"--window"}, "from-environment.rec", false},
+    };
+    setenv("VELMORA_RECORD", "from-environment.rec", 1);
+    for (const Case& c : cases) {
+        std::vector<char*> argv = Arguments(c.arguments);
+        testing::internal::CaptureStderr();
+        const char* path = RecordingPath(static_cast<int>(argv.size()) - 1, argv.data());
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (c.path == nullptr) {
+            EXPECT_EQ(path, nullptr) << c.name;
+        } else {
+            EXPECT_STREQ(path, c.path) << c.name;
+        }
+        EXPECT_EQ(told.find("--record needs a file name") != std::string::npos, c.told)
+            << c.name << ": " << told;
+    }
+    unsetenv("VELMORA_RECORD");
+}
 
 }   // namespace

@@ -145,7 +145,7 @@ TEST_F(InputRecording, AFileThatCannotBeWrittenIsReported)
     };
     const Case cases[] = {
         {"/nonexistent-folder/recording", "cannot create file"},
-        {"/dev/full", "cannot write"},
+        {"/dev/full", "a device, not a regular file"},
     };
     for (const Case& c : cases) {
         if (std::strcmp(c.path, "/dev/full") == 0 && !std::filesystem::exists(c.path)) continue;

@@ -2,6 +2,7 @@
 // The VELMORA_INPUT script reader: what each line becomes, what is skipped and reported, and
 // how the events are handed out by pass.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -245,6 +246,47 @@ TEST(Script, FilesAndTheSetting)
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
     EXPECT_EQ(ScriptEventCount(), 0);
+}
+
+// Only a regular file is a script: a FIFO (with no writer, or one whose writer has gone) and a
+// device are refused at once rather than waited on or read without end, and through the setting
+// a script that could not be loaded is told once, however often it is asked for.
+TEST(Script, OnlyARegularFileIsReadAndAFailureIsToldOnce)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("velmora-script-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "script.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = (folder / "missing.input").string();
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder.string(), "not a regular file"},
+        {missing, "cannot open file"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadScript(c.path.c_str()), -1) << c.path;
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("input script " + c.path + ": " + c.reason), std::string::npos) << told;
+
+        ::setenv("VELMORA_INPUT", c.path.c_str(), 1);
+        ClearScript();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadScriptFromSetting(), -1) << c.path;   // start-up
+        EXPECT_EQ(LoadScriptFromSetting(), -1) << c.path;   // the main loop
+        const std::string once = testing::internal::GetCapturedStderr();
+        EXPECT_NE(once.find(c.reason), std::string::npos) << once;
+        EXPECT_EQ(once.find(c.reason), once.rfind(c.reason)) << "told twice: " << once;
+    }
+    ::unsetenv("VELMORA_INPUT");
+    ClearScript();
+    std::filesystem::remove_all(folder);
 }
 
 }   // namespace

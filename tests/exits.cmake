@@ -4,3 +4,5 @@
 # (tests/app/trace_failures.sh).
 velmora_game_run_test(AppQuitSignals app quit_signals 180)
 velmora_game_run_test(AppTraceFailures app trace_failures 120)
+velmora_game_run_test(AppOutputFiles app output_files 300)
+velmora_game_run_test(AppStartMessages app start_messages 180)

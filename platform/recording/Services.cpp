@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The recording platform's sound and program start: logged, and back at once.
+// The recording platform's sound and program start: logged, and back at once; its quiet end.
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/recording/RecordingState.h"
 
 namespace {
@@ -24,4 +27,12 @@ int StartProgram(const char* name, int showCommand)
 {
     RecordCall(recordedStartProgram, name, showCommand, programResult);
     return programResult;
+}
+
+// As the game's: no box here either, the text on standard output.
+[[noreturn]] void QuietFatalError(const char* text)
+{
+    std::printf("%s\n", text != nullptr ? text : "");
+    std::fflush(stdout);
+    std::exit(1);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/Platform.h"
+#include "platform/RunFiles.h"
 
 // The install's data folder and its folder of helper programs (the movie), relative to the
 // folder of the installed program; set by the build from the install layout (bin/,
@@ -116,6 +117,7 @@ void ReportNoData(const char* installedData)
 // other copy keep working as before.
 int EnterDataFolder()
 {
+    RememberStartFolder();   // the run's own files are named from where the player started it
     char program[PATH_MAX];
     char installedData[PATH_MAX] = "";
     if (ProgramFolder(program, sizeof program)) {

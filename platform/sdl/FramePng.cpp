@@ -30,13 +30,17 @@ void ConvertRowToRgb(const PngFrame& frame, int32_t y, uint32_t* argbRow, uint8_
     }
 }
 
+// A failure (a full disk) ends the write; the caller tells it, once, with the file's name.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }   // namespace
 
 // The setjmp frame of this function holds no object that needs cleanup.
 bool WriteFramePng(std::FILE* file, const PngFrame& frame, int compression, uint32_t* argbRow,
                    uint8_t* rgbRow)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
+                                              nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {

@@ -109,9 +109,7 @@ void BeginPacing()
     if (videoState.dummyDriver && requested == 0) rate = 0;
     int32_t refresh = DisplayRefreshRate();
     if (refresh == 0) refresh = requested;
-    const char* interpolate = RunSetting("VELMORA_INTERPOLATE");
-    bool wanted = interpolate == nullptr || interpolate[0] == '\0' ||
-                  SDL_strcmp(interpolate, "0") != 0;
+    const bool wanted = ReadIntegerSetting("VELMORA_INTERPOLATE", 1, 0, 1) != 0;
     uint64_t frequency = SDL_GetPerformanceFrequency();
     paceClock.period = rate > 0 ? frequency / static_cast<uint64_t>(rate) : 0;
     paceClock.deadline = 0;

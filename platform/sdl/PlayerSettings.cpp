@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,10 +98,20 @@ constexpr const char* keysComment =
     "# it replaces still does what it does by nature (the arrows and the keypad arrows stay\n"
     "# arrows). F12 takes screenshots and cannot be set.";
 
-// The state of one file's reading: the settings so far and which actions the file bound.
+// Shown of a line that is too long: its start, so the player finds it.
+constexpr int longLineShownLength = 40;
+constexpr int reasonCapacity = 96;
+constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// The state of one file's reading: the settings so far, which actions the file bound, and the
+// line at which an action lost its key to another (0: it has not).
 struct SettingsReader {
     PlayerSettings* settings;
     uint32_t actionsBound;   // bit per KeyAction
+    int lineNumber;
+    int keyLostAt[keyActionCount];
+    char reason[reasonCapacity];   // a fault's text made for its line
+    const char* shownKey;          // set with reason: the line's key is shown, not the line
 };
 
 struct YesNoWord {
@@ -190,21 +201,34 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
     int holder = ActionHoldingKey(*settings, key, action);
     if (holder >= 0 && (reader->actionsBound & (1u << holder)) != 0)
         return "key already set for another action";
-    if (holder >= 0) settings->keys[holder] = noKey;
+    if (holder >= 0) {
+        settings->keys[holder] = noKey;
+        reader->keyLostAt[holder] = reader->lineNumber;
+    }
     settings->keys[action] = key;
     reader->actionsBound |= 1u << action;
     return nullptr;
 }
 
-const char* SetValue(const FileSetting& setting, const char* value, PlayerSettings* settings)
+// A bad value is told with the key and what the value must be ("window_scale: 12 is not a
+// whole number from 0 to 8").
+const char* SetValue(const FileSetting& setting, const char* value, SettingsReader* reader)
 {
     int32_t number = 0;
     bool valid = setting.kind == settingYesNo
                      ? ParseYesNo(value, &number)
                      : ParseNumber(value, setting.low, setting.high, &number);
-    if (!valid)
-        return setting.kind == settingYesNo ? "not yes or no" : "not a whole number in range";
-    settings->*setting.field = number;
+    if (!valid) {
+        if (setting.kind == settingYesNo)
+            std::snprintf(reader->reason, sizeof reader->reason, "%s is not yes or no", value);
+        else
+            std::snprintf(reader->reason, sizeof reader->reason,
+                          "%s is not a whole number from %d to %d", value, setting.low,
+                          setting.high);
+        reader->shownKey = setting.name;
+        return reader->reason;
+    }
+    reader->settings->*setting.field = number;
     return nullptr;
 }
 
@@ -217,7 +241,7 @@ const char* TakeLine(char* line, SettingsReader* reader)
     char* value = nullptr;
     if (!SplitAssignment(line, &key, &value)) return "not a `key = value` line";
     for (const FileSetting& setting : fileSettings) {
-        if (std::strcmp(key, setting.name) == 0) return SetValue(setting, value, reader->settings);
+        if (std::strcmp(key, setting.name) == 0) return SetValue(setting, value, reader);
     }
     for (int action = 0; action < keyActionCount; ++action) {
         if (std::strcmp(key, actionKeys[action].name) == 0)
@@ -227,22 +251,49 @@ const char* TakeLine(char* line, SettingsReader* reader)
 }
 
 // Reads one line of length bytes; reports it when it is refused. Returns 1 if reported.
+// A line too long is shown by its start; a NUL byte is refused (as the input script does), as
+// no text of the file holds one.
 int ReadLine(const char* text, size_t length, const char* fileName, int lineNumber,
              SettingsReader* reader, std::FILE* report)
 {
     char line[maxLineLength];
     char shown[maxLineLength];
-    const char* fault = "line too long";
-    shown[0] = '\0';
-    if (length < maxLineLength) {
+    const char* fault = nullptr;
+    reader->lineNumber = lineNumber;
+    reader->shownKey = nullptr;
+    if (length >= maxLineLength) {
+        char start[longLineShownLength + 1];
+        TrimLine(text, longLineShownLength, start);
+        std::snprintf(shown, sizeof shown, "%s...", start);
+        fault = "line too long";
+    } else if (std::memchr(text, '\0', length) != nullptr) {
+        std::snprintf(shown, sizeof shown, "line %d", lineNumber);
+        fault = "NUL character";
+    } else {
         TrimLine(text, length, line);
         std::memcpy(shown, line, sizeof shown);
         fault = TakeLine(line, reader);
     }
     if (fault == nullptr) return 0;
+    if (reader->shownKey != nullptr) std::snprintf(shown, sizeof shown, "%s", reader->shownKey);
     if (report != nullptr)
         std::fprintf(report, "%s:%d: %s: %s; ignored\n", fileName, lineNumber, shown, fault);
     return 1;
+}
+
+// The actions the file left without any key: nothing reaches them. Told once each, with the
+// line that took their key. Returns how many.
+int ReportActionsWithoutKey(const SettingsReader& reader, const char* fileName, std::FILE* report)
+{
+    int told = 0;
+    for (int action = 0; action < keyActionCount; ++action) {
+        if (reader.keyLostAt[action] == 0 || reader.settings->keys[action] != noKey) continue;
+        if (report != nullptr)
+            std::fprintf(report, "%s:%d: %s now has no key\n", fileName, reader.keyLostAt[action],
+                         actionKeys[action].name);
+        ++told;
+    }
+    return told;
 }
 
 // HOME, else the home folder of the password database; null when neither is known.
@@ -279,16 +330,21 @@ PlayerSettings DefaultPlayerSettings()
 int ParseSettingsText(const char* text, size_t size, const char* fileName, PlayerSettings* settings,
                       std::FILE* report)
 {
-    SettingsReader reader = {settings, 0};
+    SettingsReader reader = {};
+    reader.settings = settings;
     int problems = 0;
     int lineNumber = 1;
-    for (size_t at = 0; at < size; ++lineNumber) {
+    size_t at = 0;
+    if (size >= sizeof byteOrderMark && std::memcmp(text, byteOrderMark, sizeof byteOrderMark) == 0)
+        at = sizeof byteOrderMark;
+    // Lines end with LF, CR LF or a lone CR.
+    for (; at < size; ++lineNumber) {
         size_t end = at;
-        while (end < size && text[end] != '\n') ++end;
+        while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
         problems += ReadLine(text + at, end - at, fileName, lineNumber, &reader, report);
-        at = end + 1;
+        at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
-    return problems;
+    return problems + ReportActionsWithoutKey(reader, fileName, report);
 }
 
 void WriteSettingsFile(std::FILE* out, const PlayerSettings& settings)

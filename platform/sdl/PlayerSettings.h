@@ -59,8 +59,11 @@ extern PlayerSettings playerSettings;
 PlayerSettings DefaultPlayerSettings();
 
 // Reads the text of a settings file (size bytes, need not end with a newline) into settings,
-// which holds the values read so far. Each bad line is reported on report as
-// "fileName:LINE: ..." and skipped. Returns the number of lines reported.
+// which holds the values read so far. Lines end with LF, CR LF or a lone CR; a UTF-8
+// byte-order mark at the start is skipped. Each bad line (a line too long is shown by its
+// start; a NUL byte is refused) is reported on report as "fileName:LINE: ..." and skipped, and
+// each action the file left without any key is reported as "fileName:LINE: ACTION now has no
+// key" at the line that took its key. Returns the number of lines reported.
 int ParseSettingsText(const char* text, size_t size, const char* fileName, PlayerSettings* settings,
                       std::FILE* report);
 

@@ -35,6 +35,8 @@ int runningChildCount = 0;
 // Started programs that ended and were reaped since ReapEndedPrograms last answered.
 int endedChildCount = 0;
 
+constexpr int programEndPollMs = 10;   // how often the end of a terminated program is looked for
+
 void ReapChildren()
 {
     int kept = 0;
@@ -102,10 +104,36 @@ int ReapEndedPrograms()
     return ended;
 }
 
+void EndStartedPrograms()
+{
+    ReapChildren();
+    for (int i = 0; i < runningChildCount; ++i) {
+        kill(runningChildren[i], SIGTERM);
+        kill(runningChildren[i], SIGCONT);   // a stopped program hears the request too
+    }
+    for (int waited = 0; runningChildCount > 0 && waited < programEndWaitMs;
+         waited += programEndPollMs) {
+        SDL_Delay(programEndPollMs);
+        ReapChildren();
+    }
+    for (int i = 0; i < runningChildCount; ++i) {
+        kill(runningChildren[i], SIGKILL);
+        waitpid(runningChildren[i], nullptr, 0);
+    }
+    runningChildCount = 0;
+    endedChildCount = 0;
+}
+
+// A program the game started that still runs is the one the player returns from: choosing the
+// movie again starts no second one, and the game waits for the running one as if started now.
 int StartProgram(const char* name, int showCommand)
 {
     (void)showCommand;   // a new program shows its own window
     ReapChildren();
+    if (runningChildCount > 0) {
+        NoteProgramStarted();
+        return 1;
+    }
     char candidates[maxProgramCandidates][maxGamePathLength];
     int count = ProgramCandidates(name, InstallProgramFolder(), candidates);
     for (int i = 0; i < count; ++i) {

@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr const char* screenshotSubfolder = "Velmora";
+constexpr const char* screenshotSubfolder = "Velmora";         // in a pictures or home folder
+constexpr const char* dataSubfolder = "velmora/screenshots";   // in the XDG data folder
 constexpr const char* screenshotPrefix = "velmora-";
 constexpr mode_t folderMode = 0755;
 constexpr mode_t fileMode = 0644;
@@ -163,6 +164,19 @@ bool PicturesFromUserDirs(const char* home, char* out, size_t outSize)
     return found;
 }
 
+// Creates folder and the folders it lies in that do not exist yet. False when one cannot be.
+bool MakeFolders(const char* folder)
+{
+    char path[maxScreenshotPathLength];
+    if (!Format(path, sizeof path, "%s", folder)) return false;
+    for (char* slash = std::strchr(path + 1, '/');; slash = std::strchr(slash + 1, '/')) {
+        if (slash != nullptr) *slash = '\0';
+        if (mkdir(path, folderMode) != 0 && errno != EEXIST) return false;
+        if (slash == nullptr) return IsFolder(path);
+        *slash = '/';
+    }
+}
+
 // The path of the next free file name in folder: velmora-STAMP.png, then -2, -3, ... The file
 // is created here (exclusively, so no existing file is ever overwritten) and returned open.
 std::FILE* CreateScreenshotFile(const char* folder, const char* stamp, char* path, size_t pathSize)
@@ -188,17 +202,15 @@ std::FILE* CreateScreenshotFile(const char* folder, const char* stamp, char* pat
 // Names, creates and writes the file of the job. Runs on the writer thread.
 void WriteJob(const ScreenshotJob& job)
 {
-    char base[maxScreenshotPathLength];
     char folder[maxScreenshotPathLength];
     char path[maxScreenshotPathLength];
     lastPath[0] = '\0';
-    if (!ScreenshotFolder(base, sizeof base) ||
-        !Format(folder, sizeof folder, "%s/%s", base, screenshotSubfolder)) {
+    if (!ScreenshotFolder(folder, sizeof folder)) {
         std::fprintf(stderr,
                      "screenshot: not written: no pictures folder, data folder or home folder\n");
         return;
     }
-    if (mkdir(folder, folderMode) != 0 && errno != EEXIST) {
+    if (!MakeFolders(folder)) {
         std::fprintf(stderr, "screenshot: cannot create %s: %s\n", folder, std::strerror(errno));
         return;
     }
@@ -278,16 +290,21 @@ int ScreenshotFolder(char* out, int outSize)
     char homeEntry[maxScreenshotPathLength];
     const char* home = HomeFolder(homeEntry, sizeof homeEntry);
     char candidate[maxScreenshotPathLength];
+    const char* subfolder = screenshotSubfolder;
     bool found = (PicturesFromUserDirs(home, candidate, sizeof candidate) && IsFolder(candidate)) ||
                  (home != nullptr && Format(candidate, sizeof candidate, "%s/Pictures", home) &&
                   IsFolder(candidate));
     if (!found) {
         const char* dataHome = std::getenv("XDG_DATA_HOME");
-        const char* fallback = IsAbsolute(dataHome) && IsFolder(dataHome) ? dataHome : home;
-        found = fallback != nullptr && IsFolder(fallback) &&
-                Format(candidate, sizeof candidate, "%s", fallback);
+        found = IsAbsolute(dataHome)
+                    ? IsFolder(dataHome) && Format(candidate, sizeof candidate, "%s", dataHome)
+                    : home != nullptr &&
+                          Format(candidate, sizeof candidate, "%s/.local/share", home) &&
+                          IsFolder(candidate);
+        if (found) subfolder = dataSubfolder;
     }
-    if (found && Format(out, size, "%s", candidate)) return 1;
+    if (!found) found = IsFolder(home) && Format(candidate, sizeof candidate, "%s", home);
+    if (found && Format(out, size, "%s/%s", candidate, subfolder)) return 1;
     out[0] = '\0';
     return 0;
 }

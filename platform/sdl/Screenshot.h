@@ -23,17 +23,17 @@
 // The longest folder or file path of a screenshot, terminator included.
 constexpr int maxScreenshotPathLength = 1024;
 
-// The folder the screenshots' Velmora folder goes into: the first of these that is a folder
-//   XDG_PICTURES_DIR from user-dirs.dirs (in $XDG_CONFIG_HOME, else $HOME/.config)
-//   $HOME/Pictures
-//   $XDG_DATA_HOME
-//   $HOME
+// The folder screenshots go into: in the first of these that is a folder
+//   XDG_PICTURES_DIR from user-dirs.dirs (in $XDG_CONFIG_HOME, else $HOME/.config)   .../Velmora
+//   $HOME/Pictures                                                                  .../Velmora
+//   $XDG_DATA_HOME, else $HOME/.local/share                             .../velmora/screenshots
+//   $HOME                                                                           .../Velmora
 // where home is HOME, or the user's home folder in the password database when HOME is unset
 // or relative. Only absolute paths count: a relative XDG_CONFIG_HOME or XDG_DATA_HOME is
-// ignored, as
-// is a pictures folder that is not "$HOME/..." or absolute, or that is the home folder itself
-// (which user-dirs.dirs uses to switch a folder off). Writes the folder into out and returns 1;
-// returns 0 with out empty when none of them is a folder or the name does not fit.
+// ignored, as is a pictures folder that is not "$HOME/..." or absolute, or that is the home
+// folder itself (which user-dirs.dirs uses to switch a folder off). Writes the folder (which
+// need not exist yet) into out and returns 1; returns 0 with out empty when none of them is a
+// folder or the name does not fit.
 int ScreenshotFolder(char* out, int outSize);
 
 // A frame on its way to a screenshot: the back buffer's pixels and the display palette.

@@ -103,6 +103,10 @@ void CheckStartedPrograms();
 // Program.cpp: collects the started programs that have ended, without blocking. Returns how
 // many ended since the last call.
 int ReapEndedPrograms();
+// Ends the started programs still running, as the game ends: a termination request, a wait of
+// at most programEndWaitMs, then a kill; each is collected. The game leaves no orphan.
+constexpr int programEndWaitMs = 1000;
+void EndStartedPrograms();
 
 // Signals.cpp: notes SIGINT, SIGTERM and SIGHUP as quit requests; called after SDL_Init.
 void InstallQuitSignals();

@@ -6,6 +6,7 @@
 // picture scaled to fit: aspect ratio kept, sharp (nearest) scaling, black borders. No display
 // mode of the desktop is ever changed. A window shows the picture scaled up by the largest whole
 // factor that fits the desktop, and keeps its place when the game leaves and re-enters it.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -37,6 +38,10 @@ constexpr int32_t depthBit16 = 2;
 constexpr int32_t depthBit24 = 4;
 constexpr int32_t depthBit32 = 8;
 
+// The game's AppStream id (packaging/CMakeLists.txt): the name of its desktop file, and so the
+// window class a desktop matches the window to its launcher by.
+constexpr const char* appStreamId = VELMORA_APPSTREAM_ID;
+
 // Room left on the desktop for the window's frame and title bar when choosing its scale.
 constexpr int windowFrameAllowance = 64;
 
@@ -64,19 +69,39 @@ const ModeRecord* ListedMode(const ModeRecord* mode)
     return same ? listed : nullptr;
 }
 
-// The player's window scale, or else the largest whole factor by which the picture fits the
-// usable desktop, at least 1.
-int WindowScale()
+// 1 once a window scale too large for the desktop has been reported: said once a run.
+int32_t scaleTooLargeTold = 0;
+
+// The largest whole factor by which the picture fits the usable desktop, at least 1; 0 when
+// the desktop does not say how large it is.
+int FittingScale(SDL_Rect* usable)
 {
-    if (playerSettings.windowScale > 0) return playerSettings.windowScale;
     int displayIndex = videoState.window != nullptr ? SDL_GetWindowDisplayIndex(videoState.window)
                                                     : 0;
-    SDL_Rect usable;
-    if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
-    int byWidth = usable.w / displayWidth;
-    int byHeight = (usable.h - windowFrameAllowance) / displayHeight;
+    if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, usable) != 0) return 0;
+    int byWidth = usable->w / displayWidth;
+    int byHeight = (usable->h - windowFrameAllowance) / displayHeight;
     int scale = byWidth < byHeight ? byWidth : byHeight;
     return scale > 1 ? scale : 1;
+}
+
+// The player's window scale, at most the fitting one (a window larger than the desktop would
+// put its title bar out of reach); without a setting the fitting one.
+int WindowScale()
+{
+    SDL_Rect usable = {};
+    const int fitting = FittingScale(&usable);
+    const int asked = playerSettings.windowScale;
+    if (asked <= 0) return fitting > 0 ? fitting : 1;
+    if (fitting == 0 || asked <= fitting) return asked;
+    if (!scaleTooLargeTold) {
+        std::fprintf(stderr,
+                     "velmora: window_scale %d does not fit the desktop (%d x %d usable); "
+                     "using %d\n",
+                     asked, usable.w, usable.h, fitting);
+        scaleTooLargeTold = 1;
+    }
+    return fitting;
 }
 
 void DestroyWindow()
@@ -205,6 +230,26 @@ bool HasDisplayOrAskedForNone()
     return !withoutDisplay || DriverAskedFor(driver);
 }
 
+// Why the display could not be had, on standard error before the fatal error's text: SDL's
+// reason and the two variables that lead SDL to a desktop.
+void ExplainNoDisplay(const char* reason)
+{
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "velmora: no display: %s (DISPLAY %s, WAYLAND_DISPLAY %s)\n",
+                 reason != nullptr && reason[0] != '\0' ? reason : "no reason given",
+                 x11 != nullptr && x11[0] != '\0' ? "is set" : "is not set",
+                 wayland != nullptr && wayland[0] != '\0' ? "is set" : "is not set");
+}
+
+// The window is matched to its launcher by the AppStream id: the X11 window class and the
+// Wayland app id name the desktop file (the player's own SDL settings win).
+void SetWindowClassHints()
+{
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", appStreamId);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", appStreamId);
+}
+
 }   // namespace
 
 // A run without a player: the dummy driver, asked for by name.
@@ -234,11 +279,14 @@ Display* StartFramework(const char* title)
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SetWindowClassHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        ExplainNoDisplay(SDL_GetError());
         SetLastError(platformErrorNoDisplay);
         return nullptr;
     }
     if (!HasDisplayOrAskedForNone()) {
+        ExplainNoDisplay("no display found");
         SDL_Quit();
         SetLastError(platformErrorNoDisplay);
         return nullptr;
@@ -335,11 +383,15 @@ void SwitchWindowedFlag(int windowed)
     if (callbacks.modeSwitch == nullptr || !videoState.hasMode) return;
     ModeRecord mode = videoState.mode;
     if (!SetModeAsAsked(&mode, windowed, videoState.pageCount, videoState.systemMemory)) return;
+    // The player's switch is the run's choice from now on, as --window or --fullscreen would
+    // be: the game's next screen change keeps it (the settings file is not written).
+    SetWindowedSetting(windowed);
     callbacks.modeSwitch(&videoState.mode, windowed);
 }
 
 void CloseDisplay()
 {
+    EndStartedPrograms();   // a movie left running (minimised, forgotten) ends with the game
     DestroyWindow();
     ApplyCursorMode();
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The trace never costs the game its run or its input: a trace that cannot be written (a full
-# device, a pipe whose reader has gone) stops with one message on standard error while the game
-# plays on to a normal end, and a trace named like the input script leaves the script alone.
+# The trace never costs the game its run or its input: a trace that cannot be had (a device, a
+# pipe: neither is a regular file) is told in one message on standard error while the game plays
+# on to a normal end, and a trace named like the input script leaves the script alone. A write
+# that fails is covered in output_files.sh.
 #   trace_failures.sh VELMORA OUTDIR     (run in the data folder)
 set -uo pipefail
 velmora=$1

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the build with DESTDIR into OUTDIR/stage (prefix /usr/local), checks what went where,
+# Installs the build with DESTDIR into OUTDIR/stage (prefix /usr, not the configured one, as a
+# distribution's package does), checks what went where,
 # then runs the installed game headless for a few passes: from an empty folder, after the whole
 # install was moved, and as a lone copy of the program that only VELMORA_DATA leads to its data.
 # Also checks the version in the manual page, the desktop entry and the metainfo, and runs
-# appstreamcli and desktop-file-validate on what was installed where they are installed.
+# appstreamcli and desktop-file-validate on what was installed where they are installed, and
+# that the runtime and doc components install their own parts.
 #   install_run.sh CMAKE BUILD DATA OUTDIR VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,7 +15,8 @@ build=$2
 data=$3
 out=$4
 version=$5
-prefix=/usr/local
+prefix=/usr
+id=io.github.velmora.velmora
 rm -rf "$out"
 mkdir -p "$out"
 stage=$out/stage
@@ -47,35 +50,46 @@ done
 programs_in_share=$(find "$root/share" -type f -perm /111)
 [ -z "$programs_in_share" ] || Fail "programs installed under share/: $programs_in_share"
 
-desktop=$root/share/applications/velmora.desktop
-for line in '[Desktop Entry]' 'Type=Application' 'Name=Velmora' 'Exec=velmora' 'Icon=velmora' \
-            'Terminal=false'; do
-  grep -qxF "$line" "$desktop" || Fail "velmora.desktop lacks the line $line"
+desktop=$root/share/applications/$id.desktop
+for line in '[Desktop Entry]' 'Type=Application' 'Name=Velmora' 'Exec=velmora' "Icon=$id" \
+            'Terminal=false' "StartupWMClass=$id"; do
+  grep -qxF "$line" "$desktop" || Fail "$id.desktop lacks the line $line"
 done
-grep -qE '^Categories=(.*;)?Game;' "$desktop" || Fail "velmora.desktop is not in the Game category"
+grep -qE '^Categories=(.*;)?Game;' "$desktop" || Fail "$id.desktop is not in the Game category"
 grep -qxF "X-Velmora-Version=$version" "$desktop" ||
-  Fail "velmora.desktop does not name version $version"
-if command -v desktop-file-validate > /dev/null; then
-  problems=$(desktop-file-validate "$desktop" 2>&1) || Fail "desktop-file-validate: $problems"
-fi
+  Fail "$id.desktop does not name version $version"
+problems=$(desktop-file-validate "$desktop" 2>&1) || Fail "desktop-file-validate: $problems"
+[ -z "$problems" ] || Fail "desktop-file-validate: $problems"
 
-metainfo=$root/share/metainfo/io.github.velmora.Velmora.metainfo.xml
+metainfo=$root/share/metainfo/$id.metainfo.xml
 if [ ! -f "$metainfo" ]; then
   Fail "the AppStream metainfo is missing"
 else
   grep -qF "<release version=\"$version\"" "$metainfo" ||
     Fail "the metainfo does not name version $version"
-  grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "$metainfo" ||
-    Fail "the metainfo does not launch velmora.desktop"
-  if command -v appstreamcli > /dev/null; then
-    problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
-      Fail "appstreamcli validate: $problems"
-  fi
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    Fail "the metainfo does not launch $id.desktop"
+  grep -qE '<developer id="[^"]+">' "$metainfo" && grep -qF '<name>' "$metainfo" ||
+    Fail "the metainfo has no <developer> with an id and a name"
+  grep -qF '<developer_name>' "$metainfo" && Fail "the metainfo still has <developer_name>"
+  problems=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+    Fail "appstreamcli validate: $problems"
+  # --pedantic reports its hints and pedantic notes without failing: none may be left. AppStream
+  # before 1.0 does not know the <developer> element yet (it knew only <developer_name>) and
+  # says so in one hint; that hint alone is allowed there.
+  appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\)\..*/\1/p')
+  left=$(grep -E '^[IPWE]: ' <<< "$problems" || true)
+  if [ "${appstream_version:-0}" -lt 1 ]; then left=$(grep -v 'unknown-tag developer$' <<< "$left" || true); fi
+  [ -z "$left" ] || Fail "appstreamcli validate --pedantic: $problems"
 fi
+
+for doc in LICENSE README.md; do
+  [ -f "$root/share/doc/velmora/$doc" ] || Fail "share/doc/velmora/$doc is missing"
+done
 
 # Each icon is a PNG of its folder's size: the signature, then the IHDR's width and height.
 for size in 16 24 32 48 64 128 256; do
-  icon=$root/share/icons/hicolor/${size}x${size}/apps/velmora.png
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
   if [ ! -f "$icon" ]; then
     Fail "icon ${size}x${size} is missing"
     continue
@@ -101,6 +115,23 @@ else
     [ -z "$warnings" ] || Fail "groff warns about the manual page: $warnings"
   fi
 fi
+
+# The components install their own parts: the runtime has the game and no manual, the doc
+# component the manual and the documents and no program.
+for component in runtime doc; do
+  DESTDIR=$out/component-$component "$cmake" --install "$build" --prefix "$prefix" \
+    --component "$component" > "$out/install-$component.log"
+done
+component_root=$out/component-runtime$prefix
+[ -x "$component_root/bin/velmora" ] || Fail "the runtime component has no bin/velmora"
+[ -f "$component_root/share/applications/$id.desktop" ] ||
+  Fail "the runtime component has no desktop entry"
+[ -z "$(find "$component_root" -path '*/man6/*' -o -path '*/doc/velmora/*')" ] ||
+  Fail "the runtime component installs documentation"
+component_root=$out/component-doc$prefix
+[ -f "$component_root/share/man/man6/velmora.6" ] || Fail "the doc component has no manual page"
+[ -f "$component_root/share/doc/velmora/LICENSE" ] || Fail "the doc component has no LICENSE"
+[ -z "$(find "$component_root" -type f -perm /111)" ] || Fail "the doc component installs programs"
 
 # Runs the game in an empty folder with an empty home and checks that it ran the passes, read
 # every data file, and stored nothing.

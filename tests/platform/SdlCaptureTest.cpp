@@ -3,11 +3,15 @@
 // the player sees it, read back from the PNG files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,14 +164,53 @@ TEST_F(SdlCapture, AFailedCaptureLeavesNoTruncatedFile)
     DrawRgb565Frame();
     const std::string frame = Frame("000000");
     const std::string part = frame + ".part";
-    ASSERT_EQ(symlink("/dev/full", part.c_str()), 0);
+    // A full disk, as the file size limit gives it: the write fails with EFBIG.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const struct rlimit small = {512, saved.rlim_max};
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(WritePng(frame.c_str(), CurrentSurface(TestDisplay()), nullptr), 0);
+    const int written = WritePng(frame.c_str(), CurrentSurface(TestDisplay()), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, 0);
     EXPECT_NE(said.find(frame), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "told more than once: " << said;
     EXPECT_NE(access(frame.c_str(), F_OK), 0);
     struct stat left;
     EXPECT_NE(lstat(part.c_str(), &left), 0);
+}
+
+// Whatever stands under a capture's temporary name (a symlink to another file, a FIFO) is
+// neither followed nor waited on: the capture is written, the other file is left as it was.
+TEST_F(SdlCapture, APlantedPartFileIsNotFollowed)
+{
+    ASSERT_TRUE(SetTestMode(16, 0));
+    DrawRgb565Frame();
+    const std::string victim = Frame("victim");
+    std::FILE* file = std::fopen(victim.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("keep me", file);
+    std::fclose(file);
+    struct Case {
+        const char* what;
+        std::string pass;
+    };
+    for (const Case& c : {Case{"symlink", "000001"}, Case{"fifo", "000002"}}) {
+        const std::string frame = Frame(c.pass.c_str());
+        const std::string part = frame + ".part";
+        if (std::string(c.what) == "symlink") ASSERT_EQ(symlink(victim.c_str(), part.c_str()), 0);
+        else ASSERT_EQ(mkfifo(part.c_str(), 0600), 0);
+        EXPECT_EQ(WritePng(frame.c_str(), CurrentSurface(TestDisplay()), nullptr), 1) << c.what;
+        EXPECT_EQ(access(frame.c_str(), F_OK), 0) << c.what;
+        struct stat left;
+        EXPECT_NE(lstat(part.c_str(), &left), 0) << c.what;
+    }
+    std::ifstream kept(victim);
+    std::string text((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(text, "keep me");
 }
 
 // A directory that cannot be written stops the captures with a message; the run goes on.

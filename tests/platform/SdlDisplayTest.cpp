@@ -3,11 +3,14 @@
 // the colour-depth mask, the switch between full screen and a window, and the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/sdl/Keyboard.h"
+#include "platform/sdl/PlayerSettings.h"
+#include "platform/sdl/SdlState.h"
 #include "tests/platform/SdlTestSupport.h"
 
 namespace {
@@ -147,6 +150,80 @@ TEST_F(SdlDisplay, AltEnterTogglesWindowed)
     EXPECT_EQ(switches[0].bits, 8);
     EXPECT_EQ(enterKeys, 0);
     EXPECT_EQ(CurrentSurface(TestDisplay())->bitsPerPixel, 8);
+}
+
+// Alt+Enter, as the desktop delivers it (a key event pushed into SDL's queue), is the run's
+// window choice from then on: the game's next screen change, which asks for full screen, keeps
+// the window, and after Alt+Enter back it is full screen again. The settings file is not
+// written; the choice lasts the run.
+void PushAltEnter()
+{
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event = {};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = KMOD_LALT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+}
+
+TEST_F(SdlDisplay, AltEnterIsTheRunsWindowChoice)
+{
+    const PlayerSettings saved = playerSettings;
+    playerSettings.fullScreen = 1;
+    ASSERT_TRUE(SetTestMode(16, 0));
+    RegisterModeSwitchCallback(NoteSwitch);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    struct Step {
+        bool altEnter;   // the player's Alt+Enter, else the game's full-screen mode set
+        int bits;        // of the game's mode set
+        int windowed;    // what the display is afterwards
+    };
+    const Step steps[] = {
+        {true, 0, 1},     // to a window
+        {false, 8, 1},    // menu to selection: still a window
+        {false, 16, 1},   // race to menu: still a window
+        {true, 0, 0},     // back to full screen
+        {false, 8, 0},    // and the next screen stays full screen
+    };
+    for (const Step& step : steps) {
+        if (step.altEnter) {
+            PushAltEnter();
+            PollEvents(0);
+        } else {
+            ASSERT_TRUE(SetTestMode(step.bits, 0));
+        }
+        EXPECT_EQ(videoState.windowed, step.windowed) << (step.altEnter ? "Alt+Enter" : "mode set");
+    }
+    playerSettings = saved;
+}
+
+// A window scale larger than the desktop takes is cut to the largest that fits, said once on
+// standard error; one that fits is kept.
+TEST_F(SdlDisplay, WindowScaleFitsTheDesktop)
+{
+    const PlayerSettings saved = playerSettings;
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int fitting = std::max(1, std::min(usable.w / 640, (usable.h - 64) / 480));
+    CloseDisplay();
+    testing::internal::CaptureStderr();
+    for (int32_t asked : {maxWindowScale, maxWindowScale, fitting}) {
+        playerSettings.windowScale = asked;
+        ASSERT_TRUE(SetTestMode(16, 1));
+        int width = 0, height = 0;
+        SDL_GetWindowSize(videoState.window, &width, &height);
+        EXPECT_EQ(width, 640 * fitting) << "window_scale " << asked;
+        EXPECT_EQ(height, 480 * fitting) << "window_scale " << asked;
+        CloseDisplay();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string line = "window_scale 8 does not fit the desktop";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind(line)) << told;
+    playerSettings = saved;
 }
 
 TEST_F(SdlDisplay, PaletteRangesAreChecked)

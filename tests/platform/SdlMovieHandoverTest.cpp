@@ -193,6 +193,50 @@ TEST_F(MovieHandover, NoFocusChangeOrKeyIsLostInTheWait)
     }
 }
 
+// Children of this process, ended or not.
+int Children()
+{
+    int children = 0;
+    const std::string parent = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, ppid;
+        if (!(stat >> pid >> name >> state >> ppid)) continue;
+        if (ppid == parent) ++children;
+    }
+    return children;
+}
+
+// A movie still running (minimised and forgotten, or deaf to the termination request) ends
+// with the game and leaves nothing behind; while it runs, choosing it again starts no second
+// one and the game waits for the one that runs.
+TEST_F(MovieHandover, TheMovieEndsWithTheGameAndRunsOnlyOnce)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"a movie that ends when asked", runsUntilStopped},
+        {"a movie that ignores the request",
+         "trap '' TERM\nwhile [ ! -e stop ]; do sleep 0.02; done"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetTestMode(16, 1));
+        ASSERT_EQ(Children(), 0) << c.what;
+        StartMovie(c.body);
+        ASSERT_EQ(StartProgram("MOVIE.EXE", 5), 1) << c.what;   // chosen again: the running one
+        EXPECT_EQ(Children(), 1) << c.what;
+        calls.clear();
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        PollEvents(0);
+        EXPECT_EQ(calls, (std::vector<std::string>{"activate 0", "activate 1"})) << c.what;
+        CloseDisplay();   // the game's end
+        EXPECT_EQ(Children(), 0) << c.what;
+    }
+}
+
 TEST_F(MovieHandover, GameFilesAreNotPassedToPrograms)
 {
     std::FILE* made = std::fopen("levelmap1.lvl", "w");

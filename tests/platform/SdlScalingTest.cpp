@@ -4,6 +4,10 @@
 // in full screen when asked for; the player's choice of a window and its scale.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "platform/sdl/Keyboard.h"
@@ -58,7 +62,8 @@ int switchesNoted = 0;
 void NoteSwitch(const ModeRecord*, int) { ++switchesNoted; }
 
 // A player who chose a window gets one wherever the game asks for full screen, at the scale
-// chosen; Alt+Enter still switches to full screen until the game's next mode set.
+// chosen as far as the desktop takes it (the dummy desktop may take less than the table asks);
+// Alt+Enter still switches to full screen.
 TEST(SdlScaling, ThePlayersWindow)
 {
     ASSERT_NE(TestDisplay(), nullptr);
@@ -73,6 +78,9 @@ TEST(SdlScaling, ThePlayersWindow)
         {0, 2, 0, 1, 1280}, {0, 2, 1, 1, 1280}, {0, 3, 0, 1, 1920},
         {1, 2, 1, 1, 1280}, {1, 2, 0, 0, -1},
     };
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int fitting = std::max(1, std::min(usable.w / 640, (usable.h - 64) / 480));
     for (const Case& c : cases) {
         ApplyPlayerSettings(DefaultPlayerSettings());
         ASSERT_TRUE(SetTestMode(16, 0));   // full screen first: each case's window is new
@@ -86,8 +94,9 @@ TEST(SdlScaling, ThePlayersWindow)
         EXPECT_EQ(scaling.windowed, c.windowed)
             << "full screen " << c.fullScreen << ", asked " << c.askWindowed;
         if (c.width > 0) {
-            EXPECT_EQ(scaling.windowWidth, c.width);
-            EXPECT_EQ(scaling.windowHeight, c.width * 3 / 4);
+            const int width = 640 * std::min(c.width / 640, fitting);
+            EXPECT_EQ(scaling.windowWidth, width);
+            EXPECT_EQ(scaling.windowHeight, width * 3 / 4);
         }
     }
     PlayerSettings settings = DefaultPlayerSettings();

@@ -92,39 +92,44 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
     const std::string overlong = std::string(1023, 'x') + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const Case cases[] = {
         {"pictures under home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr,
-         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder"},
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder/Velmora"},
         {"absolute pictures folder", "XDG_PICTURES_DIR=\"@ROOT@/shots\"\n", nullptr,
-         "shots|home/Pictures", "home", nullptr, "shots"},
+         "shots|home/Pictures", "home", nullptr, "shots/Velmora"},
         {"pictures folder missing", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, "home/Pictures",
-         "home", nullptr, "home/Pictures"},
+         "home", nullptr, "home/Pictures/Velmora"},
         {"home switches it off", "XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, "home/Pictures", "home",
-         nullptr, "home/Pictures"},
+         nullptr, "home/Pictures/Velmora"},
         {"home without slash", "XDG_PICTURES_DIR=\"$HOME\"\n", nullptr, "home/Pictures", "home",
-         nullptr, "home/Pictures"},
+         nullptr, "home/Pictures/Velmora"},
         {"relative value ignored", "XDG_PICTURES_DIR=\"Bilder\"\n", nullptr,
-         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures/Velmora"},
         {"other variables are no $HOME", "XDG_PICTURES_DIR=\"$HOMEPAGE/x\"\n", nullptr,
-         "home/Pictures", "home", nullptr, "home/Pictures"},
+         "home/Pictures", "home", nullptr, "home/Pictures/Velmora"},
         {"comments and other keys",
          "# XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Bilder\"\n", nullptr,
-         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures/Velmora"},
         {"last assignment wins", "XDG_PICTURES_DIR=\"$HOME/A\"\n  XDG_PICTURES_DIR=\"$HOME/B\"\n",
-         nullptr, "home/A|home/B", "home", nullptr, "home/B"},
+         nullptr, "home/A|home/B", "home", nullptr, "home/B/Velmora"},
         {"escapes and spaces", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\\\ \"\n", nullptr,
-         "home/My \"Pics\" \\ |home/Pictures", "home", nullptr, "home/My \"Pics\" \\ "},
+         "home/My \"Pics\" \\ |home/Pictures", "home", nullptr, "home/My \"Pics\" \\ /Velmora"},
         {"unclosed quote", "XDG_PICTURES_DIR=\"$HOME/Bilder\n", nullptr,
-         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures"},
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Pictures/Velmora"},
         {"rest of an overlong line", overlong, nullptr, "home/Bilder|home/Pictures", "home",
-         nullptr, "home/Pictures"},
+         nullptr, "home/Pictures/Velmora"},
         {"XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "config",
-         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder"},
+         "home/Bilder|home/Pictures", "home", nullptr, "home/Bilder/Velmora"},
         {"relative XDG_CONFIG_HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "=config",
-         "home/Bilder|home/Pictures|config", "home", nullptr, "home/Pictures"},
-        {"no pictures folder: data home", "", nullptr, "home|data", "home", "data", "data"},
-        {"data home missing", "", nullptr, "home", "home", "data", "home"},
-        {"relative data home", "", nullptr, "home|data", "home", "=data", "home"},
-        {"only home", "", nullptr, "home", "home", nullptr, "home"},
-        {"no home", "", nullptr, "data", nullptr, "data", "data"},
+         "home/Bilder|home/Pictures|config", "home", nullptr, "home/Pictures/Velmora"},
+        {"no pictures folder: data home", "", nullptr, "home|data", "home", "data",
+         "data/velmora/screenshots"},
+        {"data home missing", "", nullptr, "home", "home", "data", "home/Velmora"},
+        {"relative data home", "", nullptr, "home|data", "home", "=data", "home/Velmora"},
+        {"only home", "", nullptr, "home", "home", nullptr, "home/Velmora"},
+        {"data folder under home", "", nullptr, "home/.local/share", "home", nullptr,
+         "home/.local/share/velmora/screenshots"},
+        {"pictures before the data folder", "", nullptr, "home/Pictures|home/.local/share|data",
+         "home", "data", "home/Pictures/Velmora"},
+        {"no home", "", nullptr, "data", nullptr, "data", "data/velmora/screenshots"},
         {"relative home", "", nullptr, "home/Pictures", "=home", nullptr, "~"},
         {"home missing", "", nullptr, "", "home", nullptr, nullptr},
         {"nothing: the password database's home", "", nullptr, "", nullptr, nullptr, "~"},
@@ -156,10 +161,14 @@ TEST_F(SdlScreenshotFolder, ChosenFromTheEnvironment)
         } else if (std::string(c.expected) == "~") {
             const passwd* user = getpwuid(getuid());
             ASSERT_NE(user, nullptr);
-            const std::string pictures = std::string(user->pw_dir) + "/Pictures";
+            const std::string home = user->pw_dir;
+            const std::string pictures = home + "/Pictures";
+            const std::string data = home + "/.local/share";
             EXPECT_EQ(found, 1);
             EXPECT_EQ(std::string(out),
-                      std::filesystem::is_directory(pictures) ? pictures : user->pw_dir);
+                      std::filesystem::is_directory(pictures) ? pictures + "/Velmora"
+                      : std::filesystem::is_directory(data)   ? data + "/velmora/screenshots"
+                                                              : home + "/Velmora");
         } else {
             EXPECT_EQ(found, 1);
             EXPECT_EQ(std::string(out), root + "/" + c.expected);

@@ -101,6 +101,21 @@ PlayerSettings RiseOnUp()
     return s;
 }
 
+PlayerSettings SelectOnEscape()
+{
+    PlayerSettings s = DefaultPlayerSettings();
+    s.keys[actionSelect] = SDL_SCANCODE_ESCAPE;
+    s.keys[actionBack] = noKey;
+    return s;
+}
+
+PlayerSettings SelectOnEscapeBackOnQ()
+{
+    PlayerSettings s = SelectOnEscape();
+    s.keys[actionBack] = SDL_SCANCODE_Q;
+    return s;
+}
+
 const FileCase fileCases[] = {
     {"missingFile", nullptr, 0, {}, Defaults},
     {"emptyFile", "", 0, {}, Defaults},
@@ -139,15 +154,17 @@ const FileCase fileCases[] = {
      "fullscreen = maybe\n"
      "vsync = 2\n",
      7,
-     {":2: volume = 101:", ":5: window_scale = 9:", ":7: fullscreen = maybe: not yes or no"},
+     {":2: volume: 101 is not a whole number from 0 to 100; ignored",
+      ":5: window_scale: 9 is not a whole number from 0 to 8; ignored",
+      ":7: fullscreen: maybe is not yes or no; ignored"},
      VolumeSeventy},
     {"remappedKeys",
      "key_faster = W\n"
      "key_slower = s\n"
      "key_turn_left = A\n"
      "key_turn_right = Keypad 6\n",
-     0,
-     {},
+     1,
+     {"velmora.conf:3: key_pitch_up now has no key\n"},
      WasdDriving},
     {"badKeys",
      "key_faster = Hyperdrive\n"
@@ -155,10 +172,24 @@ const FileCase fileCases[] = {
      "key_rise = Up\n"
      "key_sink = Up\n"
      "key_back = Escape\n",
-     3,
-     {":1: key_faster = Hyperdrive: not a key",
-      ":2: key_slower = F12:", ":4: key_sink = Up: key already set"},
+     4,
+     {":1: key_faster = Hyperdrive: not a key", ":2: key_slower = F12:",
+      ":4: key_sink = Up: key already set", ":3: key_faster now has no key"},
      RiseOnUp},
+    // Esc taken from the way back: nothing leaves a race or reaches the exit screen now.
+    {"backWithoutKey",
+     "key_select = Escape\n",
+     1,
+     {"velmora.conf:1: key_back now has no key"},
+     SelectOnEscape},
+    {"keyTakenThenGiven", "key_select = Escape\nkey_back = Q\n", 0, {}, SelectOnEscapeBackOnQ},
+    // A byte-order mark, a lone CR and CR LF end nothing but their lines.
+    {"byteOrderMarkAndLineEnds",
+     "\xEF\xBB\xBFvolume = 70\rcolour = red\r\nvolume = 101",
+     2,
+     {"velmora.conf:2: colour = red: unknown setting",
+      "velmora.conf:3: volume: 101 is not a whole number"},
+     VolumeSeventy},
 };
 
 class SettingsFiles : public testing::TestWithParam<FileCase> {};
@@ -186,6 +217,25 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFiles, testing::ValuesIn(fileCases),
                          [](const testing::TestParamInfo<FileCase>& info) {
                              return info.param.name;
                          });
+
+// A NUL byte inside a line refuses the line (the text after it would otherwise be lost
+// unseen); a line over the limit is shown by its start, so the player can find it.
+TEST(SettingsFile, NulAndOverlongLinesAreRefusedVisibly)
+{
+    const char start[] = "volume = 70\nmute = yes\0 # muted\n";
+    const std::string text = std::string(start, sizeof start - 1) +
+                             "key_faster = " + std::string(300, 'W') + "\n";
+    PlayerSettings settings = DefaultPlayerSettings();
+    CapturedText report;
+    EXPECT_EQ(ParseSettingsText(text.data(), text.size(), "velmora.conf", &settings, report.file),
+              2);
+    const std::string reported = report.Take();
+    EXPECT_NE(reported.find("velmora.conf:2: line 2: NUL character; ignored"), std::string::npos)
+        << reported;
+    EXPECT_NE(reported.find("velmora.conf:3: key_faster = WWWW"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("...: line too long; ignored"), std::string::npos) << reported;
+    EXPECT_TRUE(SameSettings(settings, VolumeSeventy()));
+}
 
 // A folder where the file should be is reported, and changes nothing.
 TEST(SettingsFile, AFolderInItsPlaceIsReported)
