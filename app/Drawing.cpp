@@ -3,7 +3,7 @@
 // the two 3D screens draw from.
 #include "app/Drawing.h"
 
-#include "app/BlendedView.h"
+#include "app/FrameView.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -83,19 +83,18 @@ void RaceFrame()
     if (steps) {
         RaceStep();
         ApplyRaceEffects();
-        NoteStepView();
+        NoteRaceView();
     }
-    ShowBlendedView(FrameBlend());
-    BeginRaceDrawing();
+    const View& view = FrameView(FrameBlend());
+    BeginRaceDrawing(view);
     if (steps) CollectMouseMotion();
-    EnterDrawList();
+    EnterDrawList(view);
     if (steps) CollectMouseMotion();
     ScanEdges();
     if (steps) CollectMouseMotion();
-    AddRaceBars();
+    AddRaceBars(view);
     DrawRaceSpans(CurrentSurface(displayHandle));
     if (steps) CollectMouseMotion();
-    PutBackStepView();
 }
 
 // The selection view turns the model one degree a pass, in the pass's first frame.
@@ -105,12 +104,10 @@ void PreviewFrame()
     const int vehicle = menuIndex % vehicleCount;
     if (FrameInPass() == 0) {
         SetUpPreviewView(vehicle);
-        NoteStepView();
+        NotePreviewView(vehicle);
     }
-    ShowBlendedView(FrameBlend());
-    BuildPreviewSpans(vehicle);
+    BuildPreviewSpans(FrameView(FrameBlend()));
     DrawPreviewSpans(CurrentSurface(displayHandle));
-    PutBackStepView();
 }
 
 // The whole screen is drawn again every pass; nothing tracks what changed. The screen is the

@@ -180,22 +180,21 @@ TEST_F(Frames, InstanceMeshMovesACopyAndRepointsItsCorners)
 TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
 {
     struct Case {
-        GridVec direction;   // x, z, y
+        Vec3 direction;   // x, y (the height), z
         double yaw, pitch;
     } cases[] = {
         {{1, 0, 0}, 4.712388, 6.283184},    // along +x, level: pitch 359 degrees
         {{0, 0, 0}, 3.141592, 0},           // no direction: facing -z
-        {{0, 1, 0}, 0, 6.283184},           // along +z
-        {{0, -1, 0}, 3.141592, 6.283184},   // along -z
+        {{0, 0, 1}, 0, 6.283184},           // along +z
+        {{0, 0, -1}, 3.141592, 6.283184},   // along -z
         {{-1, 0, 0}, 1.570796, 6.283184},   // along -x
-        {{1, 1, 0}, std::atan(1.0) + 4.712388, 6.283184},
-        {{0.6, 0.8, 0.5}, std::atan(0.8 / 0.6) + 4.712388, std::atan(0.5)},
-        {{0, 1, -0.5}, 0, std::atan(-0.5) + 6.283184},
+        {{1, 0, 1}, std::atan(1.0) + 4.712388, 6.283184},
+        {{0.6, 0.5, 0.8}, std::atan(0.8 / 0.6) + 4.712388, std::atan(0.5)},
+        {{0, -0.5, 1}, 0, std::atan(-0.5) + 6.283184},
     };
     TestMesh model = Part(3);
     for (const Case& c : cases) {
-        opponents[2].direction = c.direction;
-        OrientMesh(2, &model.mesh);
+        OrientMesh(c.direction, &model.mesh);
         Mat3 expected = Orientation(0, c.pitch, c.yaw);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
@@ -211,9 +210,8 @@ TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
         }
     }
     // With pitch 0 the model's +z axis turns to the horizontal direction, to a degree.
-    opponents[2].direction = {0.6, 0.8, 0};
     TestMesh axis{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, 3};
-    OrientMesh(2, &axis.mesh);
+    OrientMesh({0.6, 0, 0.8}, &axis.mesh);
     EXPECT_NEAR(workMesh.vertices[0].x, 0.6, 0.02);
     EXPECT_NEAR(workMesh.vertices[0].z, 0.8, 0.02);
 }
@@ -293,9 +291,11 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     previewSpin = 41;
     PreviewFrame();
     EXPECT_EQ(previewSpin, 42);
-    EXPECT_EQ(opponents[3].direction.x, sinTable[42]);
-    EXPECT_EQ(opponents[3].direction.z, cosTable[42]);
-    EXPECT_EQ(opponents[3].direction.y, 0.4);
+    EXPECT_EQ(previewDirection.x, sinTable[42]);
+    EXPECT_EQ(previewDirection.z, cosTable[42]);
+    EXPECT_EQ(previewDirection.y, 0.4);
+    for (int i = 0; i < opponentTotal; ++i)
+        EXPECT_EQ(opponents[i].direction.x, 0) << "the preview writes no opponent";
     EXPECT_EQ(drawCount, 3);
     EXPECT_EQ(drawList[1].mesh, &meshCatalogue.opponentW[3]);
     EXPECT_EQ(player.position.z, 0);
