@@ -11,6 +11,8 @@
 #include "RenderFixture.h"
 #include "SimFixture.h"
 #include "app/Drawing.h"
+#include "app/Pass.h"
+#include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/recording/Recording.h"
@@ -137,6 +139,22 @@ protected:
         return count;
     }
 
+    // A pass of the race that draws: the step, then its first frame.
+    static void RacePass()
+    {
+        screenState = screenRace;
+        StepScreen();
+        RaceFrame();
+    }
+
+    // A pass of the selection screen that draws.
+    static void PreviewPass()
+    {
+        screenState = screenVehicleSelect;
+        StepScreen();
+        PreviewFrame();
+    }
+
     MeshCatalogue saved{};
     TestMesh floor = Floor();
     TestMesh beam = Beam();
@@ -222,7 +240,7 @@ TEST_F(Frames, RaceFrameAddsOneBeamAndTheOpponentsOnTheVisibleSegments)
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 20};
     opponents[4].segment = startSegment + 3;   // one past the three visible segments
-    RaceFrame();
+    RacePass();
     EXPECT_EQ(firstVisibleSegment, startSegment);
     EXPECT_EQ(CountEntries(&meshCatalogue.trackPlain[beamSlot]), 1);
     ASSERT_GE(drawCount, 12 + 1 + 3);
@@ -245,7 +263,7 @@ TEST_F(Frames, RaceFrameDrawsTheRoadTheSkyTheOpponentAndTheBars)
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 400};   // on the next square, 740 ahead, high in the sky
     opponents[1].direction = {0, 1, 0};
-    RaceFrame();
+    RacePass();
     EXPECT_EQ(Pixel(5, 5), skyColour);
     uint8_t road = Pixel(320, 470);
     EXPECT_GE(road, 32);   // a texel of the road's tile below the eye
@@ -274,13 +292,12 @@ TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
 {
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 20};
-    RaceFrame();   // warm-up: anything lazily set up happens before counting
-    PreviewFrame();
+    RacePass();   // warm-up: anything lazily set up happens before counting
+    PreviewPass();
     const long before = AllocationCount();
-    RaceFrame();
-    RaceFrame();
-    screenState = screenVehicleSelect;
-    PreviewFrame();
+    RacePass();
+    RacePass();
+    PreviewPass();
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
@@ -289,7 +306,7 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     screenState = screenVehicleSelect;
     menuIndex = 3;
     previewSpin = 41;
-    PreviewFrame();
+    PreviewPass();
     EXPECT_EQ(previewSpin, 42);
     EXPECT_EQ(previewDirection.x, sinTable[42]);
     EXPECT_EQ(previewDirection.z, cosTable[42]);
@@ -317,7 +334,7 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
 
     // Back on the screen later, the turn goes on; a negative index is taken as 0.
     menuIndex = -1;
-    PreviewFrame();
+    PreviewPass();
     EXPECT_EQ(previewSpin, 43);
     EXPECT_EQ(menuIndex, 0);
     EXPECT_EQ(drawList[0].mesh, &meshCatalogue.opponentB[0]);
