@@ -4,6 +4,7 @@
 #include "app/Screens.h"
 
 #include "app/Drawing.h"
+#include "app/FrameView.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -111,6 +112,7 @@ void StartFirstLevel()
     EnterScreen(screenRace);
     levelNumber = 1;
     StartRace(levelNumber);
+    ForgetNotedViews();   // no frame of the new race blends from the race before
     ApplyRaceEffects();
     PlayBackgroundLoop(0);
 }
@@ -150,6 +152,7 @@ void StartNextLevel()
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
     EnterScreen(screenRace);
     StartRace(levelNumber);
+    ForgetNotedViews();   // no frame of the new race blends from the race before
     ApplyRaceEffects();
     StopSound();
     PlayBackgroundLoop(levelNumber - 1);

@@ -285,6 +285,31 @@ TEST_F(Screens, EscInTheRaceReturnsToTheMenuAndKeepsTheSound)
     EXPECT_EQ(menuIndex, 0);
 }
 
+// Esc from a race, Enter on the menu and Enter on the selection within one pass start a race
+// whose first frames show its own first step: nothing of the race before, whose last steps were
+// close by, is blended into them.
+TEST_F(Screens, ARaceStartBlendsNothingFromTheRaceBefore)
+{
+    DeliverKeyDown(scanEnter);   // the menu's first entry: the selection
+    DeliverKeyDown(scanEnter);   // the race
+    ASSERT_EQ(screenState, screenRace);
+    StepScreen();
+    player.position.z += 20;   // the race's last view, a little way on from the start
+    NoteRaceView();
+    DeliverKeyDown(scanEsc);
+    DeliverKeyDown(scanEnter);
+    DeliverKeyDown(scanEnter);
+    ASSERT_EQ(screenState, screenRace);
+    StepScreen();
+    const View latest = FrameView(1.0f);
+    for (float t : {0.0f, 0.5f}) {
+        const View& frame = FrameView(t);
+        EXPECT_EQ(frame.eye.x, latest.eye.x) << t;
+        EXPECT_EQ(frame.eye.y, latest.eye.y) << t;
+        EXPECT_EQ(frame.eye.z, latest.eye.z) << t;
+    }
+}
+
 // The vehicle moves only in passes that draw a frame: with the game switched away no step of
 // the race runs, and the first pass back runs one.
 TEST_F(Screens, NoStepRunsWhileTheGameIsAway)
