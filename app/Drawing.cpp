@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The draw step of every pass, the display palette of the 8-bit screens, and the pixel sources
+// The draw callback of every pass, the display palette of the 8-bit screens, and the pixel sources
 // the two 3D screens draw from.
 #include "app/Drawing.h"
 
-#include "app/BlendedView.h"
+#include "app/FrameView.h"
+#include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "render/Preview.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
-#include "sim/Player.h"
-#include "sim/PreviewView.h"
-#include "sim/RaceStep.h"
+#include "sim/Mouse.h"
 
 namespace {
 
@@ -71,57 +70,42 @@ const Picture* ScreenPicture()
 
 }   // namespace
 
-// One pass of the race, in its fixed order: the game's step, then the screen, mode and sound
-// effects it reported, in the order it reported them (a race that ended switched to 16 bits, so
-// its last view is not drawn), then the view through the pipeline into spans, the bars and the
-// pixels. The mouse is read during the long drawing steps so that no motion is lost. Frames
-// drawn between passes (FrameInPass above 0) only draw: the step, its effects and the mouse
-// belong to the pass's first frame.
+// A race frame: the view of the pass (blended between the last two steps for a frame between
+// passes) through the pipeline into spans, the bars and the pixels. In the pass's first frame
+// the mouse is read during the long drawing steps, so that no motion is lost while a frame is
+// drawn; a race that ended in this pass's step has switched to 16 bits, so its view is not
+// drawn.
 void RaceFrame()
 {
-    const bool steps = FrameInPass() == 0;
-    if (steps) {
-        RaceStep();
-        ApplyRaceEffects();
-        NoteStepView();
-    }
-    ShowBlendedView(FrameBlend());
-    BeginRaceDrawing();
-    if (steps) CollectMouseMotion();
-    EnterDrawList();
-    if (steps) CollectMouseMotion();
+    const bool first = FrameInPass() == 0;
+    const View& view = FrameView(FrameBlend());
+    BeginRaceDrawing(view);
+    if (first) CollectMouseMotion();
+    EnterDrawList(view);
+    if (first) CollectMouseMotion();
     ScanEdges();
-    if (steps) CollectMouseMotion();
-    AddRaceBars();
+    if (first) CollectMouseMotion();
+    AddRaceBars(view);
     DrawRaceSpans(CurrentSurface(displayHandle));
-    if (steps) CollectMouseMotion();
-    PutBackStepView();
+    if (first) CollectMouseMotion();
 }
 
-// The selection view turns the model one degree a pass, in the pass's first frame.
+// The selection screen's turning model, as the pass's step left it.
 void PreviewFrame()
 {
-    if (menuIndex < 0) menuIndex = 0;
-    const int vehicle = menuIndex % vehicleCount;
-    if (FrameInPass() == 0) {
-        SetUpPreviewView(vehicle);
-        NoteStepView();
-    }
-    ShowBlendedView(FrameBlend());
-    BuildPreviewSpans(vehicle);
+    BuildPreviewSpans(FrameView(FrameBlend()));
     DrawPreviewSpans(CurrentSurface(displayHandle));
-    PutBackStepView();
 }
 
-// The whole screen is drawn again every pass; nothing tracks what changed. The screen is the
-// one the pass began with: a race that ends in this pass still runs its step. Its view is not
-// drawn, since the display is in the result screens' mode by then, so the result screen's
-// picture takes its place: no pass presents an empty frame.
+// The draw callback. The whole screen is drawn again every frame; nothing tracks what changed.
+// The pass's first frame of a race whose step ended it still draws the race (which reads the
+// mouse), and the result screen's picture takes its place: no pass presents an empty frame.
 void DrawFrame()
 {
+    const bool raced = FrameInPass() == 0 && SteppedScreen() == screenRace;
     if (screenState == screenVehicleSelect) {
         PreviewFrame();
-    } else if (screenState == screenRace) {
+    } else if (screenState == screenRace || raced) {
         RaceFrame();
     }
     if (screenState != screenVehicleSelect && screenState != screenRace) {

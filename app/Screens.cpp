@@ -5,6 +5,7 @@
 
 #include "app/Drawing.h"
 #include "app/DrivingInput.h"
+#include "app/FrameView.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
@@ -112,6 +113,7 @@ void StartFirstLevel()
     EnterScreen(screenRace);
     levelNumber = 1;
     StartRace(levelNumber);
+    ForgetNotedViews();   // no frame of the new race blends from the race before
     ApplyRaceEffects();
     PlayBackgroundLoop(0);
 }
@@ -151,6 +153,7 @@ void StartNextLevel()
     SetRenderSources(pictures[pictureBackground], pictures[pictureTexturesA]);
     EnterScreen(screenRace);
     StartRace(levelNumber);
+    ForgetNotedViews();   // no frame of the new race blends from the race before
     ApplyRaceEffects();
     StopSound();
     PlayBackgroundLoop(levelNumber - 1);

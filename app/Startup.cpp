@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 
 #include "app/Autopilot.h"
+#include "app/Pass.h"
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
@@ -38,11 +39,12 @@ void IgnoreModeSwitch(const ModeRecord*, int) {}
 void RegisterCallbacks()
 {
     RegisterDrawCallback(DrawFrame);
-    // The draw step may run again between passes: the game's step runs in a pass's first frame
-    // only, and the later ones draw the view blended between the last two steps.
+    // The draw callback only draws, so it may run again between passes: the game's step runs in
+    // the logic callback, and the frames draw the view blended between the last two steps.
     SetDrawBetweenPasses(1);
-    // With VELMORA_AUTOPILOT=1 the autopilot's pass runs ahead of each logic step.
-    RegisterLogicCallback(ReadAutopilotSetting() != 0 ? AutopilotGameLogic : GameLogic);
+    // With VELMORA_AUTOPILOT=1 the autopilot's pass runs ahead of each pass's logic.
+    UseAutopilotInPass(ReadAutopilotSetting());
+    RegisterLogicCallback(GamePass);
     RegisterKeyDownCallback(OnKeyDown);
     RegisterMouseDownCallback(IgnoreMouseDown);
     RegisterModeSwitchCallback(IgnoreModeSwitch);

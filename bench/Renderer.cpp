@@ -21,7 +21,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/BlendedView.h"
+#include "app/FrameView.h"
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/Screens.h"
@@ -35,6 +35,7 @@
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
+#include "render/ViewBlend.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/PreviewView.h"
@@ -59,17 +60,12 @@ double raceFrameNanoseconds = 0;   // per race frame, measured by BM_RaceFrame
 std::vector<uint8_t> backBuffer(size_t{viewW} * viewH);
 DrawingSurface memorySurface = {viewW, viewH, 8, viewW, backBuffer.data(), {}};
 
-// Everything a pose needs to be drawn again exactly.
+// Everything a pose needs to be drawn again exactly: the view the game filled after its step.
 struct Pose {
-    PlayerState player;
-    Mat3 view;
-    IntVec3 origin;
-    DrawEntry list[drawListSize];
-    int32_t count;
-    int32_t firstVisible;
-    Opponent rivals[opponentTotal];
+    View view;
 };
 std::vector<Pose> poses;
+View blended;   // the view a frame between two poses draws
 bool realContent = false;
 
 // ---- Synthetic stand-in content -------------------------------------------------------------
@@ -247,14 +243,9 @@ void AddPose(int segment, double heading)
     for (int i = 0; i < opponentTotal; ++i) {
         AppendOpponentEntries(i);
     }
+    screenState = screenRace;
     Pose pose;
-    pose.player = player;
-    pose.view = viewOrientation;
-    pose.origin = viewOrigin;
-    std::memcpy(pose.list, drawList, sizeof drawList);
-    pose.count = drawCount;
-    pose.firstVisible = firstVisibleSegment;
-    std::memcpy(pose.rivals, opponents, sizeof opponents);
+    FillRaceView(&pose.view);
     poses.push_back(pose);
 }
 
@@ -299,17 +290,6 @@ bool SetUp()
         return true;
     }();
     return ready;
-}
-
-void RestorePose(const Pose& pose)
-{
-    player = pose.player;
-    viewOrientation = pose.view;
-    viewOrigin = pose.origin;
-    std::memcpy(drawList, pose.list, sizeof drawList);
-    drawCount = pose.count;
-    firstVisibleSegment = pose.firstVisible;
-    std::memcpy(opponents, pose.rivals, sizeof opponents);
 }
 
 double Since(double start) { return Now() - start; }
@@ -360,15 +340,13 @@ struct RaceFrameSums {
 double TimeRaceFrame(const Pose& pose, RaceFrameSums* sums)
 {
     const double start = Now();
-    RestorePose(pose);   // a few kilobytes: part of the measured time
-    SetUpFrustum();
-    ClearEdgeLists();
-    ResetRasterAllocators();
-    EnterDrawList();
+    const View& view = pose.view;
+    BeginRaceDrawing(view);
+    EnterDrawList(view);
     const double scan = Now();
     ScanEdges();
     sums->scan += Since(scan);
-    AddRaceBars();
+    AddRaceBars(view);
     const double draw = Now();
     DrawSpansRace(&memorySurface);
     sums->draw += Since(draw);
@@ -411,8 +389,8 @@ void BM_RaceFrame(benchmark::State& state)
 BENCHMARK(BM_RaceFrame)->MinTime(2.0);
 
 // Frames drawn between passes: the race frame's drawing of a view blended between two poses (as
-// two consecutive steps), four frames to a pair of steps as on a 120 Hz display, the setting of
-// the blended view and the putting back of the game's records included. "timesRaceFrame" is
+// two consecutive steps), four frames to a pair of steps as on a 120 Hz display, the blending of
+// the two views included. "timesRaceFrame" is
 // its cost against BM_RaceFrame's; "refreshHz" the most frames a second one core could draw so.
 void BM_BlendedRaceFrame(benchmark::State& state)
 {
@@ -423,23 +401,17 @@ void BM_BlendedRaceFrame(benchmark::State& state)
     int frame = 0;
     double start = Now();
     for (auto _ : state) {
-        if (frame % framesPerStep == 0) {
-            RestorePose(poses[pose]);
-            NoteStepView();
-            pose = (pose + 1) % poses.size();
-            RestorePose(poses[pose]);
-            NoteStepView();
-        }
-        ShowBlendedView(static_cast<float>(frame % framesPerStep) / framesPerStep);
+        const Pose& from = poses[pose];
+        const Pose& to = poses[(pose + 1) % poses.size()];
+        blended = BlendViews(from.view, to.view,
+                             static_cast<float>(frame % framesPerStep) / framesPerStep);
         ++frame;
-        SetUpFrustum();
-        ClearEdgeLists();
-        ResetRasterAllocators();
-        EnterDrawList();
+        if (frame % framesPerStep == 0) pose = (pose + 1) % poses.size();
+        BeginRaceDrawing(blended);
+        EnterDrawList(blended);
         ScanEdges();
-        AddRaceBars();
+        AddRaceBars(blended);
         DrawSpansRace(&memorySurface);
-        PutBackStepView();
         benchmark::ClobberMemory();
     }
     double perFrame = state.iterations() ? Since(start) / state.iterations() : 0;
@@ -455,11 +427,14 @@ void BM_PreviewFrame(benchmark::State& state)
 {
     SetUp();
     menuIndex = 0;
+    screenState = screenVehicleSelect;
+    static View preview;
     double previewTime = 0, floorTime = 0;
     for (auto _ : state) {
         const double start = Now();
         SetUpPreviewView(0);
-        BuildPreviewSpans(0);
+        FillPreviewView(0, &preview);
+        BuildPreviewSpans(preview);
         DrawSpansPreview(&memorySurface);
         benchmark::ClobberMemory();
         previewTime += Since(start);

@@ -4,10 +4,17 @@
 // values; nothing here allocates.
 #pragma once
 
+#include <cstdint>
+
 // A point, direction or plane normal. The player's vectors are (x, y, z) with y the height; the
 // opponents' records keep (x, z, y) in the same three slots and reorder explicitly.
 struct Vec3 {
     double x, y, z;
+};
+
+// A whole-number point, such as a track segment's centre in world units.
+struct IntVec3 {
+    int32_t x, y, z;
 };
 
 // Three rows of three, stored row by row: m[i][j] is row i, column j. Rows are used as vectors

@@ -259,6 +259,10 @@ float FrameBlend();
 int32_t FrameInPass();
 // The frames presented so far in the current pass (FlipPages calls); the trace's "draws".
 int32_t PassPresentCount();
+// 1 when the current pass draws: the game is active, so the platform calls the draw callback
+// after the logic callback. A game whose state moves only in passes that are seen runs its
+// step in the logic callback only then.
+int PassDraws();
 
 // Bracket every direct pixel write into the surface's memory.
 void BeginDirectAccess(DrawingSurface* surface);

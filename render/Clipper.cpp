@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "render/Pipeline.h"
-#include "sim/Camera.h"
-#include "sim/Player.h"
 
+Vec3 frameEye = {0, 0, 0};
+Mat3 frameOrientation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 ClipPlane frustumPlanes[frustumPlaneCount];   // left, right, bottom, top; rebuilt each frame
 int32_t clipOverflowCount = 0;
 
@@ -25,13 +25,15 @@ constexpr int leftPlane = 0, rightPlane = 1, bottomPlane = 2, topPlane = 3;
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal)
 {
     ClipPlane plane;
-    plane.normal = TransformVectorTransposed(viewOrientation, viewNormal);
-    plane.distance = Dot(player.position, plane.normal) + planeInset;
+    plane.normal = TransformVectorTransposed(frameOrientation, viewNormal);
+    plane.distance = Dot(frameEye, plane.normal) + planeInset;
     return plane;
 }
 
-void SetUpFrustum()
+void SetUpFrustum(const Vec3& eye, const Mat3& orientation)
 {
+    frameEye = eye;
+    frameOrientation = orientation;
     // Half angles of the view: atan(1) horizontally, atan(4/3) vertically for 640 x 480. They
     // go through the whole-degree tables like every other angle (45 and 53 degrees).
     double halfWidth = std::atan(2 / fieldOfView * projScale / xScreenScale);
@@ -51,8 +53,7 @@ void SetUpFrustum()
 bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
 {
     const MeshVertex* corner = polygon->vertices[0];
-    Vec3 fromEye = {corner->x - player.position.x, corner->y - player.position.y,
-                    corner->z - player.position.z};
+    Vec3 fromEye = {corner->x - frameEye.x, corner->y - frameEye.y, corner->z - frameEye.z};
     return Dot(fromEye, normal) < backFaceThreshold;
 }
 

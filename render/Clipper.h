@@ -32,8 +32,14 @@ struct ClipPolygon {
     double texCoords[clipPolygonCapacity][2];
 };
 
-// Rebuilds the four planes from the current view orientation and eye.
-void SetUpFrustum();
+// The eye of the frame being drawn, in the frame of its view's origin, and the view's axes (rows
+// viewRight, viewUp, forward in world space). Set by SetUpFrustum from the view the frame draws;
+// the pipeline and the clipper read them for every polygon of the frame.
+extern Vec3 frameEye;
+extern Mat3 frameOrientation;
+
+// Takes the frame's eye and axes and rebuilds the four planes from them.
+void SetUpFrustum(const Vec3& eye, const Mat3& orientation);
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal);
 bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal);
 bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out);

@@ -3,9 +3,7 @@
 // per-entry cache, and the polygon's plane in view space, handed to the rasteriser.
 #include "render/Pipeline.h"
 
-#include "sim/Camera.h"
 #include "render/Rasteriser.h"
-#include "sim/Player.h"
 
 // Corners created by clipping in the current draw-list entry; reset for every entry.
 MeshVertex clipVertexPool[clipVertexCapacity];
@@ -32,9 +30,9 @@ void ResetEntryState()
 
 Vec3 ToView(const Vec3& p)
 {
-    const Vec3& eye = player.position;
+    const Vec3& eye = frameEye;
     Vec3 t = {p.x - eye.x, p.y - eye.y, p.z - eye.z};
-    const double(*m)[3] = viewOrientation.m;   // rows viewRight, viewUp, forward
+    const double(*m)[3] = frameOrientation.m;   // rows viewRight, viewUp, forward
     return {t.x * m[0][0] + t.y * m[0][1] + t.z * m[0][2],
             t.x * m[1][0] + t.y * m[1][1] + t.z * m[1][2],
             t.x * m[2][0] + t.y * m[2][1] + t.z * m[2][2]};
@@ -107,10 +105,10 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
     }
 
     ViewPlane plane;
-    plane.distance = Dot(offset, normal) + planeOffset - Dot(player.position, normal);
-    plane.normal = {Dot(normal, MatRow(viewOrientation, 0)),
-                    Dot(normal, MatRow(viewOrientation, 1)),
-                    Dot(normal, MatRow(viewOrientation, 2))};
+    plane.distance = Dot(offset, normal) + planeOffset - Dot(frameEye, normal);
+    plane.normal = {Dot(normal, MatRow(frameOrientation, 0)),
+                    Dot(normal, MatRow(frameOrientation, 1)),
+                    Dot(normal, MatRow(frameOrientation, 2))};
 
     // A convex polygon stays convex when clipped; one that grew past what the rasteriser's
     // polygons hold goes in as a fan of two pieces sharing corner 0 and one diagonal, both on

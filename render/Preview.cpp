@@ -4,57 +4,50 @@
 // rasteriser and span drawing as the race; only the scene, the eye and the background differ.
 #include "render/Preview.h"
 
-#include "content/MeshCatalogue.h"
 #include "platform/Platform.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
-#include "sim/Camera.h"
-#include "sim/Player.h"
-#include "sim/PreviewView.h"
 
 namespace {
 
 constexpr Vec3 previewPlace = {0, 0, 50};   // the model stands 50 units ahead of the eye
 
-// The parameter bars: full scale 100, filled in material -100 and the rest in -9, which the
-// preview's drawer shows as palette indices 156 and 247.
+// The parameter bars: filled in material -100 and the rest in -9, which the preview's drawer
+// shows as palette indices 156 and 247; speed, health and agility from the top.
 constexpr int barLeft = 20;
 constexpr double barLength = 100;
 constexpr int barFill = 100, barRest = 9;
-constexpr double barFullScale = 100;
-constexpr int speedBarTop = 180, healthBarTop = 240, agilityBarTop = 300;
-constexpr double speedScale = 35, healthScale = 150, agilityScale = 1.3;
+constexpr int barTops[viewBarCapacity] = {180, 240, 300};
 
 }   // namespace
 
-void BuildPreviewSpans(int vehicle)
+void BuildPreviewSpans(const View& view)
 {
-    const int v = vehicle;
-    SetUpFrustum();
+    SetUpFrustum(view.eye, view.viewOrientation);
     ClearEdgeLists();
     ResetRasterAllocators();
-    for (int e = 0; e < previewParts; ++e) {
+    int count = view.drawCount < viewEntryCapacity ? view.drawCount : viewEntryCapacity;
+    for (int e = 0; e < count; ++e) {
         ResetEntryState();
-        const Mesh* mesh = drawList[e].mesh;
-        OrientMesh(v, mesh);
+        const ViewEntry& entry = view.drawList[e];
+        const Mesh* mesh = entry.mesh;
+        OrientMesh(entry.direction, mesh);
         InstanceMesh(&workMesh, previewPlace);
         for (int k = 0; k < workMesh.polygonCount; ++k) {
             const MeshPolygon& polygon = workMesh.polygons[k];
-            DrawPolygon(&polygon, polygon.normal, polygon.planeOffset, mesh->polygons[k].material,
-                        previewPlace);
+            int material = entry.material != ownMaterials ? entry.material
+                                                          : mesh->polygons[k].material;
+            DrawPolygon(&polygon, polygon.normal, polygon.planeOffset, material, previewPlace);
         }
     }
     ScanEdges();
 
-    const VehicleParams& params = vehicleTable[v];
-    AddBarSpans(speedBarTop, barLeft, barLength, barFill, barRest, barFullScale,
-                params.maxSpeed / speedScale * 100);
-    AddBarSpans(healthBarTop, barLeft, barLength, barFill, barRest, barFullScale,
-                params.initialHealth / healthScale * 100);
-    AddBarSpans(agilityBarTop, barLeft, barLength, barFill, barRest, barFullScale,
-                params.agility / agilityScale * 100);
+    for (int b = 0; b < view.barCount && b < viewBarCapacity; ++b) {
+        AddBarSpans(barTops[b], barLeft, barLength, barFill, barRest, view.bars[b].fullScale,
+                    view.bars[b].value);
+    }
 }
 
 void DrawPreviewSpans(DrawingSurface* surface)

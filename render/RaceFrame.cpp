@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The drawing of a race frame: every listed mesh through the geometry pipeline into the edge
-// tables, the spans, the two bars and the pixels. The list, the eye and the opponents are the
-// game's, read as the race step left them; nothing here changes them.
+// The drawing of a race frame: every listed mesh of the view through the geometry pipeline into
+// the edge tables, the spans, the two bars and the pixels. Everything drawn comes from the view
+// it is handed.
 #include "render/RaceFrame.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "content/TrackTable.h"
 #include "platform/Platform.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
-#include "sim/Camera.h"
-#include "sim/Opponents.h"
-#include "sim/Player.h"
 
 // The entry being drawn, placed in the frame of the player's position. Its arrays hold
 // workMeshCapacity records each, allocated once by AllocateWorkBuffers.
 Mesh workMesh = {0, 0, nullptr, nullptr};
-Mat3 objectOrientation;   // the turn of the opponent whose part is being drawn
+Mat3 objectOrientation;   // the turn of the mover whose part is being drawn
 
 namespace {
 
@@ -82,37 +78,38 @@ void CopyCorners(const Mesh* source, int k)
     to.vertexCount = n;
 }
 
-bool ValidSegment(int32_t segment) { return segment >= 0 && segment < trackTableSize; }
+// The entry's polygons in the material it is drawn in.
+int EntryMaterial(const ViewEntry& entry, const Mesh* mesh, int k)
+{
+    return entry.material != ownMaterials ? entry.material : mesh->polygons[k].material;
+}
 
 // Instances one entry and enters every polygon that faces the eye into the edge tables.
-void EnterEntry(const DrawEntry& entry)
+void EnterEntry(const View& view, const ViewEntry& entry)
 {
     ResetEntryState();
     const Mesh* mesh = entry.mesh;
-    if (!WorkMeshReady() || !FitsWorkMesh(mesh) || !ValidSegment(entry.entrySegment)) {
+    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
         return;
     }
-    const TrackSegment& segment = trackTable[entry.entrySegment];
-    Vec3 offset = {static_cast<double>(int64_t{segment.x} - viewOrigin.x),
-                   static_cast<double>(int64_t{segment.y} - viewOrigin.y),
-                   static_cast<double>(int64_t{segment.z} - viewOrigin.z)};
+    Vec3 offset = {static_cast<double>(int64_t{entry.anchor.x} - view.viewOrigin.x),
+                   static_cast<double>(int64_t{entry.anchor.y} - view.viewOrigin.y),
+                   static_cast<double>(int64_t{entry.anchor.z} - view.viewOrigin.z)};
     const Mesh* planeSource = mesh;
-    int opponent = entry.entryOpponent;
-    if (opponent >= 0 && opponent < opponentTotal) {
-        // The part stands at the opponent's place on its segment, its height (stored last)
-        // brought into the frame of the eye.
-        const GridVec& local = opponents[opponent].local;
-        offset.x += local.x;
-        offset.y += local.y - eyeHeightOffset;
-        offset.z += local.z;
-        OrientMesh(opponent, mesh);
+    if (entry.mover != noMover) {
+        // The part stands at its mover's place on its segment, its height brought into the
+        // frame of the eye.
+        offset.x += entry.place.x;
+        offset.y += entry.place.y - view.eyeHeight;
+        offset.z += entry.place.z;
+        OrientMesh(entry.direction, mesh);
         planeSource = &workMesh;
     }
     InstanceMesh(planeSource, offset);
     for (int k = 0; k < workMesh.polygonCount; ++k) {
         const MeshPolygon& plane = planeSource->polygons[k];
         DrawPolygon(&workMesh.polygons[k], plane.normal, plane.planeOffset,
-                    mesh->polygons[k].material, offset);
+                    EntryMaterial(entry, mesh, k), offset);
     }
 }
 
@@ -155,14 +152,12 @@ void InstanceMesh(const Mesh* source, const Vec3& offset)
     }
 }
 
-void OrientMesh(int opponent, const Mesh* mesh)
+void OrientMesh(const Vec3& direction, const Mesh* mesh)
 {
-    if (!WorkMeshReady() || !FitsWorkMesh(mesh) || opponent < 0 || opponent >= opponentTotal) {
+    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
         EmptyWorkMesh();
         return;
     }
-    // The record keeps its vectors as (x, z, y): y is the height.
-    const GridVec& direction = opponents[opponent].direction;
     double dx = direction.x, dz = direction.z, dy = direction.y;
     double r = std::sqrt(dx * dx + dz * dz);
     double yaw;
@@ -198,31 +193,29 @@ void OrientMesh(int opponent, const Mesh* mesh)
     }
 }
 
-void BeginRaceDrawing()
+void BeginRaceDrawing(const View& view)
 {
-    SetUpFrustum();
+    SetUpFrustum(view.eye, view.viewOrientation);
     ClearEdgeLists();
     ResetRasterAllocators();
 }
 
-void EnterDrawList()
+void EnterDrawList(const View& view)
 {
-    int count = drawCount < drawListSize ? drawCount : drawListSize;
+    int count = view.drawCount < viewEntryCapacity ? view.drawCount : viewEntryCapacity;
     for (int e = 0; e < count; ++e) {
-        EnterEntry(drawList[e]);
+        EnterEntry(view, view.drawList[e]);
     }
 }
 
-void AddRaceBars()
+void AddRaceBars(const View& view)
 {
-    if (player.vehicle < 0 || player.vehicle >= vehicleCount) {
-        return;
+    const BarLayout* layouts[] = {&speedBar, &healthBar};
+    for (int b = 0; b < view.barCount && b < 2; ++b) {
+        const BarLayout& bar = *layouts[b];
+        AddBarSpans(bar.top, bar.left, bar.length, bar.fillColour, bar.restColour,
+                    view.bars[b].fullScale, view.bars[b].value);
     }
-    const VehicleParams& vehicle = vehicleTable[player.vehicle];
-    AddBarSpans(speedBar.top, speedBar.left, speedBar.length, speedBar.fillColour,
-                speedBar.restColour, vehicle.maxSpeed, player.shownSpeed);
-    AddBarSpans(healthBar.top, healthBar.left, healthBar.length, healthBar.fillColour,
-                healthBar.restColour, vehicle.initialHealth, player.health);
 }
 
 void DrawRaceSpans(DrawingSurface* surface)

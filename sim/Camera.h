@@ -11,10 +11,6 @@
 // Rows viewRight (0), viewUp (1) and forward (2): the view's axes in world space.
 extern Mat3 viewOrientation;
 
-struct IntVec3 {
-    int32_t x, y, z;
-};
-
 // Centre of the player's originSegment; meshes are placed at (segment centre - viewOrigin).
 extern IntVec3 viewOrigin;
 

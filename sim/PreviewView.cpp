@@ -5,10 +5,10 @@
 #include "content/MeshCatalogue.h"
 #include "core/Math.h"
 #include "sim/Camera.h"
-#include "sim/Opponents.h"
 #include "sim/Player.h"
 
 int32_t previewSpin = 0;   // whole degrees; not reset when the screen is entered again
+Vec3 previewDirection = {0, 0, 1};
 
 namespace {
 
@@ -36,7 +36,6 @@ void SetUpPreviewView(int vehicle)
     if (previewSpin < 0) {
         previewSpin += fullTurn;
     }
-    // OrientMesh reads the turn from the opponent record of the same number: one degree a
-    // frame about the vertical, raised a little.
-    opponents[v].direction = {sinTable[previewSpin], cosTable[previewSpin], previewRise};
+    // One degree a pass about the vertical, raised a little.
+    previewDirection = {sinTable[previewSpin], previewRise, cosTable[previewSpin]};
 }

@@ -11,6 +11,7 @@
 #include "AppCalls.h"
 #include "AppPictures.h"
 #include "app/Drawing.h"
+#include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/recording/Recording.h"
@@ -40,7 +41,8 @@ protected:
         ResetRecordingPlatform();
     }
 
-    // Draws one frame over a back buffer full of `untouched`; returns the first presented pixel.
+    // Runs the step of a pass on the screen and draws its frame over a back buffer full of
+    // `untouched`; returns the first presented pixel.
     static uint16_t DrawOver(ScreenState state, int index)
     {
         screenState = state;
@@ -48,6 +50,7 @@ protected:
         DrawingSurface* surface = CurrentSurface(displayHandle);
         std::memset(surface->pixels, untouched,
                     static_cast<size_t>(surface->rowBytes) * surface->height);
+        StepScreen();
         DrawFrame();
         return static_cast<uint16_t>(recordedFrontBuffer[0] | (recordedFrontBuffer[1] << 8));
     }

@@ -11,6 +11,8 @@
 #include "AppCalls.h"
 #include "AppPictures.h"
 #include "app/Drawing.h"
+#include "app/FrameView.h"
+#include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
@@ -27,7 +29,8 @@ protected:
         ResetRecordingPlatform();
         displayHandle = StartFramework("Velmora");
         RegisterDrawCallback(DrawFrame);
-        RegisterLogicCallback(GameLogic);
+        UseAutopilotInPass(0);
+        RegisterLogicCallback(GamePass);
         RegisterKeyDownCallback(OnKeyDown);
         RegisterActivateCallback(OnActivate);
         RegisterSuspendCallback(OnSuspend);
@@ -280,6 +283,53 @@ TEST_F(Screens, EscInTheRaceReturnsToTheMenuAndKeepsTheSound)
     EXPECT_EQ(RecordedEffects(), (Effects{"mode 16 full"}));
     EXPECT_EQ(screenState, screenMainMenu);
     EXPECT_EQ(menuIndex, 0);
+}
+
+// Esc from a race, Enter on the menu and Enter on the selection within one pass start a race
+// whose first frames show its own first step: nothing of the race before, whose last steps were
+// close by, is blended into them.
+TEST_F(Screens, ARaceStartBlendsNothingFromTheRaceBefore)
+{
+    DeliverKeyDown(scanEnter);   // the menu's first entry: the selection
+    DeliverKeyDown(scanEnter);   // the race
+    ASSERT_EQ(screenState, screenRace);
+    StepScreen();
+    player.position.z += 20;   // the race's last view, a little way on from the start
+    NoteRaceView();
+    DeliverKeyDown(scanEsc);
+    DeliverKeyDown(scanEnter);
+    DeliverKeyDown(scanEnter);
+    ASSERT_EQ(screenState, screenRace);
+    StepScreen();
+    const View latest = FrameView(1.0f);
+    for (float t : {0.0f, 0.5f}) {
+        const View& frame = FrameView(t);
+        EXPECT_EQ(frame.eye.x, latest.eye.x) << t;
+        EXPECT_EQ(frame.eye.y, latest.eye.y) << t;
+        EXPECT_EQ(frame.eye.z, latest.eye.z) << t;
+    }
+}
+
+// The vehicle moves only in passes that draw a frame: with the game switched away no step of
+// the race runs, and the first pass back runs one.
+TEST_F(Screens, NoStepRunsWhileTheGameIsAway)
+{
+    SwitchDisplayMode(8, 0);
+    Enter(screenRace, 0);
+    player.speed = 10;
+    player.segment = player.originSegment = 2;
+    SwitchRecordedAway(1);
+    ASSERT_EQ(RecordedActive(), 0);
+    const PlayerState before = player;
+    ClearRecording();
+    RunRecordedPasses(5);
+    EXPECT_EQ(player.position.x, before.position.x);
+    EXPECT_EQ(player.position.z, before.position.z);
+    EXPECT_EQ(player.segment, before.segment);
+    EXPECT_EQ(SteppedScreen(), -1);
+    SwitchRecordedAway(0);
+    RunRecordedPasses(1);
+    EXPECT_EQ(SteppedScreen(), screenRace);
 }
 
 // The farewell is synchronous: it has ended before the quit is requested.

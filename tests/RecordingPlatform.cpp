@@ -94,16 +94,24 @@ TEST_F(Recording, QuitRequestLetsTheRestOfThePassRun)
 
 TEST_F(Recording, FramesSettingEndsTheLoopAfterThatManyPasses)
 {
-    ::setenv("VELMORA_FRAMES", "4", 1);
-    RunMainLoop(display);
-    EXPECT_EQ(RecordedPass(), 4);
-    EXPECT_NE(seen.find("end3"), std::string::npos);
-    EXPECT_EQ(seen.find("end4"), std::string::npos);
-
-    seen.clear();
-    ::setenv("VELMORA_FRAMES", "0", 1);
-    RunMainLoop(display);
-    EXPECT_EQ(seen, "");
+    // The pass limit is the pass order both platforms share: tested here once.
+    struct Case {
+        const char* frames;
+        int passes;
+    };
+    const Case cases[] = {{"4", 4}, {"1", 1}, {"0", 0}, {"-2", 6}, {"three", 6}};
+    for (const Case& c : cases) {
+        seen.clear();
+        ::setenv("VELMORA_FRAMES", c.frames, 1);
+        // A backstop for settings that must be ignored: a quit in pass 5.
+        Script("5 down Esc\n");
+        quitAtPass = 5;
+        RunMainLoop(display);
+        int ends = 0;
+        for (size_t at = seen.find("end"); at != std::string::npos; at = seen.find("end", at + 1))
+            ++ends;
+        EXPECT_EQ(ends, c.passes) << "VELMORA_FRAMES=" << c.frames;
+    }
     ::unsetenv("VELMORA_FRAMES");
 }
 

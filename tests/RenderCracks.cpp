@@ -16,6 +16,7 @@
 #include "app/Autopilot.h"
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
+#include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -75,6 +76,7 @@ LevelCracks RaceAndCount(int level)
     const int passLimit = passesPerSegment * FindEndSegment();
     while (screenState == screenRace && result.frames < passLimit) {
         AutopilotGameLogic();
+        StepScreen();
         RaceFrame();
         const int cracks = CountCracks();
         result.cracks += cracks;

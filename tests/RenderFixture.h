@@ -8,22 +8,18 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sim/Camera.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
-#include "sim/Player.h"
 
 constexpr int viewW = 640;
 constexpr int viewH = 480;
 
-// The eye of the selection preview: position 0, all angles 0, the identity view.
+// The eye of the selection preview: position 0, all angles 0, the identity view, and the
+// frustum of it.
 inline void IdentityView()
 {
     SetViewConstants(viewW, viewH);
-    player.position = {0, 0, 0};
-    player.heading = player.pitch = player.roll = 0;
-    viewOrientation = Orientation(0, 0, 0);
-    player.forward = {0, 0, 1};
+    SetUpFrustum({0, 0, 0}, Orientation(0, 0, 0));
 }
 
 // A frame's tables emptied as the race frame empties them.

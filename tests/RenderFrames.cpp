@@ -11,6 +11,8 @@
 #include "RenderFixture.h"
 #include "SimFixture.h"
 #include "app/Drawing.h"
+#include "app/Pass.h"
+#include "app/Screens.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/recording/Recording.h"
@@ -137,6 +139,22 @@ protected:
         return count;
     }
 
+    // A pass of the race that draws: the step, then its first frame.
+    static void RacePass()
+    {
+        screenState = screenRace;
+        StepScreen();
+        RaceFrame();
+    }
+
+    // A pass of the selection screen that draws.
+    static void PreviewPass()
+    {
+        screenState = screenVehicleSelect;
+        StepScreen();
+        PreviewFrame();
+    }
+
     MeshCatalogue saved{};
     TestMesh floor = Floor();
     TestMesh beam = Beam();
@@ -180,22 +198,21 @@ TEST_F(Frames, InstanceMeshMovesACopyAndRepointsItsCorners)
 TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
 {
     struct Case {
-        GridVec direction;   // x, z, y
+        Vec3 direction;   // x, y (the height), z
         double yaw, pitch;
     } cases[] = {
         {{1, 0, 0}, 4.712388, 6.283184},    // along +x, level: pitch 359 degrees
         {{0, 0, 0}, 3.141592, 0},           // no direction: facing -z
-        {{0, 1, 0}, 0, 6.283184},           // along +z
-        {{0, -1, 0}, 3.141592, 6.283184},   // along -z
+        {{0, 0, 1}, 0, 6.283184},           // along +z
+        {{0, 0, -1}, 3.141592, 6.283184},   // along -z
         {{-1, 0, 0}, 1.570796, 6.283184},   // along -x
-        {{1, 1, 0}, std::atan(1.0) + 4.712388, 6.283184},
-        {{0.6, 0.8, 0.5}, std::atan(0.8 / 0.6) + 4.712388, std::atan(0.5)},
-        {{0, 1, -0.5}, 0, std::atan(-0.5) + 6.283184},
+        {{1, 0, 1}, std::atan(1.0) + 4.712388, 6.283184},
+        {{0.6, 0.5, 0.8}, std::atan(0.8 / 0.6) + 4.712388, std::atan(0.5)},
+        {{0, -0.5, 1}, 0, std::atan(-0.5) + 6.283184},
     };
     TestMesh model = Part(3);
     for (const Case& c : cases) {
-        opponents[2].direction = c.direction;
-        OrientMesh(2, &model.mesh);
+        OrientMesh(c.direction, &model.mesh);
         Mat3 expected = Orientation(0, c.pitch, c.yaw);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
@@ -211,9 +228,8 @@ TEST_F(Frames, OrientMeshTurnsAlongTheDirectionOfTravel)
         }
     }
     // With pitch 0 the model's +z axis turns to the horizontal direction, to a degree.
-    opponents[2].direction = {0.6, 0.8, 0};
     TestMesh axis{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, 3};
-    OrientMesh(2, &axis.mesh);
+    OrientMesh({0.6, 0, 0.8}, &axis.mesh);
     EXPECT_NEAR(workMesh.vertices[0].x, 0.6, 0.02);
     EXPECT_NEAR(workMesh.vertices[0].z, 0.8, 0.02);
 }
@@ -224,7 +240,7 @@ TEST_F(Frames, RaceFrameAddsOneBeamAndTheOpponentsOnTheVisibleSegments)
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 20};
     opponents[4].segment = startSegment + 3;   // one past the three visible segments
-    RaceFrame();
+    RacePass();
     EXPECT_EQ(firstVisibleSegment, startSegment);
     EXPECT_EQ(CountEntries(&meshCatalogue.trackPlain[beamSlot]), 1);
     ASSERT_GE(drawCount, 12 + 1 + 3);
@@ -247,7 +263,7 @@ TEST_F(Frames, RaceFrameDrawsTheRoadTheSkyTheOpponentAndTheBars)
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 400};   // on the next square, 740 ahead, high in the sky
     opponents[1].direction = {0, 1, 0};
-    RaceFrame();
+    RacePass();
     EXPECT_EQ(Pixel(5, 5), skyColour);
     uint8_t road = Pixel(320, 470);
     EXPECT_GE(road, 32);   // a texel of the road's tile below the eye
@@ -276,13 +292,12 @@ TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
 {
     opponents[1].segment = startSegment + 1;
     opponents[1].local = {0, 100, 20};
-    RaceFrame();   // warm-up: anything lazily set up happens before counting
-    PreviewFrame();
+    RacePass();   // warm-up: anything lazily set up happens before counting
+    PreviewPass();
     const long before = AllocationCount();
-    RaceFrame();
-    RaceFrame();
-    screenState = screenVehicleSelect;
-    PreviewFrame();
+    RacePass();
+    RacePass();
+    PreviewPass();
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
@@ -291,11 +306,13 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
     screenState = screenVehicleSelect;
     menuIndex = 3;
     previewSpin = 41;
-    PreviewFrame();
+    PreviewPass();
     EXPECT_EQ(previewSpin, 42);
-    EXPECT_EQ(opponents[3].direction.x, sinTable[42]);
-    EXPECT_EQ(opponents[3].direction.z, cosTable[42]);
-    EXPECT_EQ(opponents[3].direction.y, 0.4);
+    EXPECT_EQ(previewDirection.x, sinTable[42]);
+    EXPECT_EQ(previewDirection.z, cosTable[42]);
+    EXPECT_EQ(previewDirection.y, 0.4);
+    for (int i = 0; i < opponentTotal; ++i)
+        EXPECT_EQ(opponents[i].direction.x, 0) << "the preview writes no opponent";
     EXPECT_EQ(drawCount, 3);
     EXPECT_EQ(drawList[1].mesh, &meshCatalogue.opponentW[3]);
     EXPECT_EQ(player.position.z, 0);
@@ -317,7 +334,7 @@ TEST_F(Frames, PreviewShowsTheTurningModelOverThePictureWithThreeBars)
 
     // Back on the screen later, the turn goes on; a negative index is taken as 0.
     menuIndex = -1;
-    PreviewFrame();
+    PreviewPass();
     EXPECT_EQ(previewSpin, 43);
     EXPECT_EQ(menuIndex, 0);
     EXPECT_EQ(drawList[0].mesh, &meshCatalogue.opponentB[0]);

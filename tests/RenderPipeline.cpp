@@ -74,7 +74,6 @@ protected:
     void SetUp() override
     {
         IdentityView();
-        SetUpFrustum();
         BeginRasterFrame();
         ResetEntryState();
     }
@@ -98,15 +97,13 @@ TEST_F(Pipeline, FrustumPlanesAtTheIdentityViewUseTheTablesAt45And53Degrees)
     EXPECT_NEAR(c53 / s53, 0.7536, 0.0001);
 
     // Moved and turned, the planes follow the eye: a point ahead stays inside all four.
-    player.position = {100, -20, 300};
-    player.heading = 1.570796;
-    viewOrientation = Orientation(0, 0, player.heading);
-    SetUpFrustum();
-    Vec3 ahead = {player.position.x + 50, player.position.y, player.position.z};
-    Vec3 behind = {player.position.x - 50, player.position.y, player.position.z};
+    const Vec3 eye = {100, -20, 300};
+    SetUpFrustum(eye, Orientation(0, 0, 1.570796));
+    Vec3 ahead = {eye.x + 50, eye.y, eye.z};
+    Vec3 behind = {eye.x - 50, eye.y, eye.z};
     for (const ClipPlane& plane : frustumPlanes) {
         EXPECT_GE(Dot(ahead, plane.normal), plane.distance);
-        EXPECT_DOUBLE_EQ(plane.distance, Dot(player.position, plane.normal) + inset);
+        EXPECT_DOUBLE_EQ(plane.distance, Dot(eye, plane.normal) + inset);
     }
     EXPECT_LT(Dot(behind, frustumPlanes[0].normal), frustumPlanes[0].distance);
 }

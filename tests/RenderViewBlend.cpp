@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The view between two game steps: the ends are the steps themselves, everything in between
 // lies between them (angles the short way round), and a race start or a jump is shown at once.
+// The two views blended are never written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,34 +13,50 @@ namespace {
 
 constexpr double degree = angleWrap / 360.0;
 
-StepView From()
+// Entry 0 follows mover 2; entry 1 stands still.
+void ListEntries(View* view)
 {
-    StepView view = {};
+    view->drawCount = 2;
+    view->drawList[0] = ViewEntry{};
+    view->drawList[0].mover = 2;
+    view->drawList[0].place = view->movers[2].place;
+    view->drawList[0].direction = view->movers[2].direction;
+    view->drawList[1] = ViewEntry{};
+    view->drawList[1].mover = noMover;
+}
+
+View From()
+{
+    View view = {};
     view.eye = {100, 20, -300};
     view.heading = 350 * degree;   // turning right through 0 to 10 degrees
     view.pitch = 0;
     view.roll = 3 * degree;
-    for (int i = 0; i < blendedOpponents; ++i) {
-        view.opponentPlace[i] = {10.0 * i, 20, 500};
-        view.opponentDirection[i] = {0, 0, 1};
+    view.viewOrientation = Orientation(view.roll, view.pitch, view.heading);
+    for (int i = 0; i < viewMoverCapacity; ++i) {
+        view.movers[i].place = {10.0 * i, 20, 500};
+        view.movers[i].direction = {0, 0, 1};
     }
-    view.opponentDirection[5] = {sinTable[359], 0.4, cosTable[359]};   // the preview's turn
+    view.movers[5].direction = {sinTable[359], 0.4, cosTable[359]};   // the preview's turn
     view.scene = 4;
+    ListEntries(&view);
     return view;
 }
 
-StepView To()
+View To()
 {
-    StepView view = From();
+    View view = From();
     view.eye = {110, 24, -270};
     view.heading = 10 * degree;
     view.pitch = 355 * degree;
     view.roll = 0;
-    for (int i = 0; i < blendedOpponents; ++i) {
-        view.opponentPlace[i] = {10.0 * i + 6, 20, 530};
-        view.opponentDirection[i] = {1, 0, 1};
+    view.viewOrientation = Orientation(view.roll, view.pitch, view.heading);
+    for (int i = 0; i < viewMoverCapacity; ++i) {
+        view.movers[i].place = {10.0 * i + 6, 20, 530};
+        view.movers[i].direction = {1, 0, 1};
     }
-    view.opponentDirection[5] = {sinTable[0], 0.4, cosTable[0]};
+    view.movers[5].direction = {sinTable[0], 0.4, cosTable[0]};
+    ListEntries(&view);
     return view;
 }
 
@@ -55,7 +72,7 @@ double Apart(double a, double b)
     return std::abs(d);
 }
 
-void ExpectSame(const StepView& got, const StepView& want, const char* what)
+void ExpectSame(const View& got, const View& want, const char* what)
 {
     EXPECT_EQ(got.eye.x, want.eye.x) << what;
     EXPECT_EQ(got.eye.y, want.eye.y) << what;
@@ -63,28 +80,27 @@ void ExpectSame(const StepView& got, const StepView& want, const char* what)
     EXPECT_NEAR(Apart(got.heading, want.heading), 0, 1e-12) << what;
     EXPECT_NEAR(Apart(got.pitch, want.pitch), 0, 1e-12) << what;
     EXPECT_NEAR(Apart(got.roll, want.roll), 0, 1e-12) << what;
-    for (int i = 0; i < blendedOpponents; ++i) {
-        EXPECT_EQ(got.opponentPlace[i].z, want.opponentPlace[i].z) << what << " opponent " << i;
-        EXPECT_EQ(got.opponentDirection[i].x, want.opponentDirection[i].x)
-            << what << " opponent " << i;
+    for (int i = 0; i < viewMoverCapacity; ++i) {
+        EXPECT_EQ(got.movers[i].place.z, want.movers[i].place.z) << what << " mover " << i;
+        EXPECT_EQ(got.movers[i].direction.x, want.movers[i].direction.x) << what << " mover " << i;
     }
+    EXPECT_EQ(got.drawList[0].place.z, want.movers[2].place.z) << what;
 }
 
 TEST(ViewBlend, TheEndsAreTheTwoSteps)
 {
-    StepView view;
-    BlendViews(From(), To(), 0.0f, &view);
-    ExpectSame(view, From(), "t = 0");
-    BlendViews(From(), To(), 1.0f, &view);
-    ExpectSame(view, To(), "t = 1");
+    const View from = From(), to = To();
+    ExpectSame(BlendViews(from, to, 0.0f), from, "t = 0");
+    ExpectSame(BlendViews(from, to, 1.0f), to, "t = 1");
+    ExpectSame(from, From(), "from unchanged");
+    ExpectSame(to, To(), "to unchanged");
 }
 
 TEST(ViewBlend, InBetweenLiesBetweenTheShortWayRound)
 {
-    const StepView from = From(), to = To();
+    const View from = From(), to = To();
     for (float t : {0.1f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.9f}) {
-        StepView view;
-        BlendViews(from, to, t, &view);
+        const View view = BlendViews(from, to, t);
         EXPECT_TRUE(Between(view.eye.x, from.eye.x, to.eye.x)) << t;
         EXPECT_TRUE(Between(view.eye.y, from.eye.y, to.eye.y)) << t;
         EXPECT_NEAR(view.eye.z, from.eye.z + t * (to.eye.z - from.eye.z), 1e-9) << t;
@@ -99,17 +115,22 @@ TEST(ViewBlend, InBetweenLiesBetweenTheShortWayRound)
         EXPECT_NEAR(Apart(view.pitch, from.pitch) + Apart(view.pitch, to.pitch), 5 * degree, 1e-9)
             << t;
         EXPECT_TRUE(Between(view.roll, from.roll, to.roll)) << t;
-        for (int i = 0; i < blendedOpponents; ++i) {
+        for (int i = 0; i < viewMoverCapacity; ++i) {
             EXPECT_TRUE(
-                Between(view.opponentPlace[i].x, from.opponentPlace[i].x, to.opponentPlace[i].x))
+                Between(view.movers[i].place.x, from.movers[i].place.x, to.movers[i].place.x))
                 << t;
             EXPECT_TRUE(
-                Between(view.opponentPlace[i].z, from.opponentPlace[i].z, to.opponentPlace[i].z))
+                Between(view.movers[i].place.z, from.movers[i].place.z, to.movers[i].place.z))
                 << t;
         }
-        EXPECT_TRUE(Between(view.opponentDirection[0].x, 0, 1)) << t;
+        EXPECT_EQ(view.drawList[0].place.z, view.movers[2].place.z) << "the entry follows";
+        EXPECT_EQ(view.drawList[0].direction.x, view.movers[2].direction.x);
+        EXPECT_EQ(view.drawList[1].place.z, 0) << "an entry that stands still stays";
+        const Mat3 turned = Orientation(view.roll, view.pitch, view.heading);
+        EXPECT_EQ(view.viewOrientation.m[2][0], turned.m[2][0]) << t;
+        EXPECT_TRUE(Between(view.movers[0].direction.x, 0, 1)) << t;
         // The preview model turning from 359 to 0 degrees turns one degree forward.
-        const Vec3& turn = view.opponentDirection[5];
+        const Vec3& turn = view.movers[5].direction;
         EXPECT_TRUE(Between(turn.x, sinTable[359], 0)) << t;
         EXPECT_GT(turn.z, 0.999) << t;
     }
@@ -120,20 +141,28 @@ TEST(ViewBlend, InBetweenLiesBetweenTheShortWayRound)
 // moves smoothly.
 TEST(ViewBlend, ARaceStartOrAJumpIsNotBlended)
 {
-    StepView to = To();
+    View to = To();
     to.scene = 5;
-    StepView view;
-    BlendViews(From(), to, 0.5f, &view);
-    ExpectSame(view, to, "another scene");
+    ExpectSame(BlendViews(From(), to, 0.5f), to, "another scene");
 
     to = To();
-    to.eye.x += 640;                 // the player put back a track piece away
-    to.opponentPlace[2].z += 1000;   // an opponent too
-    BlendViews(From(), to, 0.5f, &view);
+    to.eye.x += 640;                // the player put back a track piece away
+    to.movers[2].place.z += 1000;   // an opponent too
+    to.drawList[0].place = to.movers[2].place;
+    View view = BlendViews(From(), to, 0.5f);
     EXPECT_EQ(view.eye.x, to.eye.x);
     EXPECT_EQ(view.heading, to.heading);
-    EXPECT_EQ(view.opponentPlace[2].z, to.opponentPlace[2].z);
-    EXPECT_EQ(view.opponentPlace[1].z, (From().opponentPlace[1].z + to.opponentPlace[1].z) / 2);
+    EXPECT_EQ(view.movers[2].place.z, to.movers[2].place.z);
+    EXPECT_EQ(view.drawList[0].place.z, to.movers[2].place.z);
+    EXPECT_EQ(view.movers[1].place.z, (From().movers[1].place.z + to.movers[1].place.z) / 2);
+
+    // A mover's place is blended in world coordinates: one that moved on to the next segment
+    // (its place now measured from that segment's centre) still moves smoothly.
+    to = To();
+    to.movers[3].anchor = {0, 0, 640};
+    to.movers[3].place.z -= 640;
+    view = BlendViews(From(), to, 0.5f);
+    EXPECT_EQ(view.movers[3].place.z, (500 + 530) / 2.0 - 640);
 }
 
 }   // namespace

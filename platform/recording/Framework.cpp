@@ -2,19 +2,17 @@
 // The recording platform's framework: start, callbacks, the main loop and the quit request,
 // the fatal error.
 //
-// A pass runs the SDL platform's steps in the same order: the events of the pass (the
-// VELMORA_INPUT script's, then those a test queued, then PressVirtualKey's), the logic
-// callback, the draw callback while active, the pass-end callback. Scripted events act as on
+// A pass runs in the order both platforms share (platform/Pass.h); the events of the pass here
+// are the VELMORA_INPUT script's, then those a test queued. Scripted events act as on
 // the real platform: a close request ends the loop in a window and is ignored in full screen;
 // "activate" reaches the activation callback, whatever the mode. Switching away in full screen
 // (the suspend callback) is driven by tests through SwitchRecordedAway.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/Errors.h"
 #include "platform/InputRecorder.h"
+#include "platform/Pass.h"
 #include "platform/Pictures.h"
 #include "platform/Script.h"
 #include "platform/recording/RecordingState.h"
@@ -38,22 +36,19 @@ struct RecordedFrames {
 };
 RecordedFrames recordedFrames = {0, 1, 0, 1.0f};
 
-void DrawPassFrames()
+void DrawPassFrames(DrawCallback draw)
 {
     const int32_t frames = recordedFrames.gameBlends ? recordedFrames.framesPerPass : 1;
     for (int32_t k = 0; k < frames; ++k) {
         recordedFrames.frameInPass = k;
         recordedFrames.blend = frames > 1 ? static_cast<float>(k) / static_cast<float>(frames)
                                           : 1.0f;
-        recordedCallbacks.draw();
+        draw();
         if (recordedLoop.quitRequested) break;
     }
     recordedFrames.frameInPass = 0;
     recordedFrames.blend = 1.0f;
 }
-
-constexpr int32_t maxFramesSetting = 2147483647;
-constexpr int32_t noPassLimit = -1;
 
 void NotePictureLoad(const char* fileName, const Picture* picture)
 {
@@ -92,36 +87,26 @@ void DeliverScriptedEvents(int32_t pass)
     }
 }
 
-void RunPass()
+void BeginRecordedPass() { flipsBeforePass = recordedFlipCount; }
+
+void PollRecordedEvents(int32_t pass)
 {
-    int32_t pass = recordedLoop.pass;
-    flipsBeforePass = recordedFlipCount;
-    BeginPollRecording(&recordedCallbacks, pass);
     DeliverScriptedEvents(pass);
     DeliverQueuedKeys();
-    EndPollRecording(&recordedCallbacks);
-    DeliverVirtualPresses();
-    if (recordedCallbacks.logic != nullptr) recordedCallbacks.logic();
-    if (recordedLoop.active && recordedCallbacks.draw != nullptr) DrawPassFrames();
-    if (recordedCallbacks.passEnd != nullptr) recordedCallbacks.passEnd(pass);
-    recordedLoop.pass = pass + 1;
 }
 
-// VELMORA_FRAMES: the number of passes before the quit request (0: none runs), or
-// noPassLimit when unset. A malformed value is reported and ignored.
-int32_t FramesSetting()
+int RecordedLoopActive() { return recordedLoop.active; }
+
+const PassPlatform recordedPass = {BeginRecordedPass, PollRecordedEvents, RecordedLoopActive,
+                                   DrawPassFrames};
+
+// Runs the next pass; 1 when the pass limit ends the loop after it.
+int RunPass(int32_t passLimit)
 {
-    const char* text = RunSetting("VELMORA_FRAMES");
-    if (text == nullptr || text[0] == '\0') return noPassLimit;
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 0 || value > maxFramesSetting) {
-        std::fprintf(stderr, "VELMORA_FRAMES=%s: not a whole number from 0 to %d; ignored\n", text,
-                     maxFramesSetting);
-        return noPassLimit;
-    }
-    return static_cast<int32_t>(value);
+    int32_t pass = recordedLoop.pass;
+    int ends = RunSharedPass(&recordedCallbacks, recordedPass, pass, passLimit);
+    recordedLoop.pass = pass + 1;
+    return ends;
 }
 
 }   // namespace
@@ -182,15 +167,14 @@ void RunMainLoop(Display* display)
 {
     (void)display;
     RecordCall(recordedRunMainLoop, nullptr);
-    int32_t limit = FramesSetting();
+    int32_t limit = ReadPassLimit();
     recordedLoop.pass = 0;
     recordedLoop.quitRequested = limit == 0 ? 1 : 0;
     LoadScriptFromSetting();
     int32_t passes = 0;
     while (!recordedLoop.quitRequested) {
-        RunPass();
+        if (RunPass(limit)) recordedLoop.quitRequested = 1;
         ++passes;
-        if (limit != noPassLimit && recordedLoop.pass >= limit) recordedLoop.quitRequested = 1;
     }
     RecordCall(recordedMainLoopEnd, nullptr, passes);
     recordedVideo.hasMode = 0;
@@ -201,7 +185,7 @@ int RunRecordedPasses(int n)
 {
     int passes = 0;
     while (passes < n) {
-        RunPass();
+        RunPass(noPassLimit);
         ++passes;
         if (recordedLoop.quitRequested) break;
     }
@@ -271,6 +255,8 @@ void SwitchRecordedAway(int away)
         recordedLoop.active = 1;
     }
 }
+
+int PassDraws() { return recordedLoop.active; }
 
 int RecordedPass() { return recordedLoop.pass; }
 int RecordedQuitRequested() { return recordedLoop.quitRequested; }

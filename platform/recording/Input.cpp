@@ -4,21 +4,13 @@
 #include <cstring>
 
 #include "platform/InputRecorder.h"
+#include "platform/Pass.h"
 #include "platform/recording/RecordingState.h"
 
 namespace {
 
 // The key-down table by PC scan code: 1 while down.
 uint8_t keyDown[scanCodeCount];
-
-// The keys a program holds down (SetVirtualKey); IsKeyDown merges them in.
-uint8_t virtualKeyDown[scanCodeCount];
-
-// Key-down events a program asked for (PressVirtualKey), delivered in the next pass after the
-// scripted and queued events. A full queue drops further presses.
-constexpr int maxVirtualPresses = 16;
-int32_t virtualPresses[maxVirtualPresses];
-int virtualPressCount = 0;
 
 // Key events queued by a test for the next pass; scanCode with down 1 or 0. A full queue drops.
 struct QueuedKey {
@@ -59,8 +51,7 @@ void Queue(int scanCode, int down)
 void ResetRecordedInput()
 {
     std::memset(keyDown, 0, sizeof keyDown);
-    std::memset(virtualKeyDown, 0, sizeof virtualKeyDown);
-    virtualPressCount = 0;
+    ClearVirtualInput();
     queuedKeyCount = 0;
     cursorX = cursorY = 0;
     cursorShowCount = 0;
@@ -112,31 +103,10 @@ int RecordedCursorShowCount() { return cursorShowCount; }
 
 int IsKeyDown(int scanCode)
 {
-    return ValidScanCode(scanCode) ? keyDown[scanCode] | virtualKeyDown[scanCode] : 0;
+    return ValidScanCode(scanCode) ? keyDown[scanCode] | VirtualKeyDown(scanCode) : 0;
 }
 
 int IsPlayerKeyDown(int scanCode) { return ValidScanCode(scanCode) ? keyDown[scanCode] : 0; }
-
-void SetVirtualKey(int scanCode, int down)
-{
-    if (ValidScanCode(scanCode)) virtualKeyDown[scanCode] = down ? 1 : 0;
-}
-
-void PressVirtualKey(int scanCode)
-{
-    if (!ValidScanCode(scanCode) || virtualPressCount == maxVirtualPresses) return;
-    virtualPresses[virtualPressCount++] = scanCode;
-}
-
-// Presses asked for while these are delivered wait for the next pass.
-void DeliverVirtualPresses()
-{
-    int32_t pending[maxVirtualPresses];
-    int count = virtualPressCount;
-    std::memcpy(pending, virtualPresses, sizeof pending);
-    virtualPressCount = 0;
-    for (int i = 0; i < count; ++i) DeliverKeyDown(pending[i]);
-}
 
 void AddVirtualMouseMotion(int32_t dx, int32_t dy) { ApplyMouseMotion(dx, dy); }
 

@@ -46,8 +46,6 @@ void ApplyKeyEvent(int scanCode, int down);
 void ApplyMouseMotion(int32_t dx, int32_t dy);
 // Delivers the test-queued key events (QueueKeyDown / QueueKeyUp) and empties the queue.
 void DeliverQueuedKeys();
-// Delivers the key-down events asked for by PressVirtualKey since the last pass.
-void DeliverVirtualPresses();
 
 // Video.cpp
 void ResetRecordedVideo();

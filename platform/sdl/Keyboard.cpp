@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/Pass.h"
 #include "platform/InputRecorder.h"
 #include "platform/sdl/SdlState.h"
 
@@ -166,15 +167,6 @@ uint8_t directHeld[scanCodeCount];      // 1 while held through HandlePcKey (the
 // release lets go of that code.
 uint8_t heldKeyCodes[SDL_NUM_SCANCODES];
 
-// The keys a program holds down (SetVirtualKey), by PC scan code; IsKeyDown merges them in.
-uint8_t virtualKeyTable[scanCodeCount];
-
-// Key-down events a program asked for (PressVirtualKey), delivered at the next event poll:
-// virtualPresses[0 .. virtualPressCount). A full queue drops further presses.
-constexpr int maxVirtualPresses = 16;
-uint8_t virtualPresses[maxVirtualPresses];
-int virtualPressCount = 0;
-
 bool ValidScanCode(int scanCode) { return scanCode >= 0 && scanCode < scanCodeCount; }
 
 void DeliverKeyDownEvent(int scanCode, int charCode)
@@ -256,28 +248,7 @@ void ReleaseAllKeys()
 int IsKeyDown(int scanCode)
 {
     if (!ValidScanCode(scanCode)) return 0;
-    return keyDownTable[scanCode] | virtualKeyTable[scanCode];
-}
-
-void SetVirtualKey(int scanCode, int down)
-{
-    if (ValidScanCode(scanCode)) virtualKeyTable[scanCode] = down ? 1 : 0;
-}
-
-void PressVirtualKey(int scanCode)
-{
-    if (!ValidScanCode(scanCode) || virtualPressCount == maxVirtualPresses) return;
-    virtualPresses[virtualPressCount++] = static_cast<uint8_t>(scanCode);
-}
-
-// A callback may ask for more presses while these are delivered; they wait for the next poll.
-void DeliverVirtualPresses()
-{
-    uint8_t pending[maxVirtualPresses];
-    int count = virtualPressCount;
-    std::memcpy(pending, virtualPresses, sizeof pending);
-    virtualPressCount = 0;
-    for (int i = 0; i < count; ++i) DeliverKeyDownEvent(pending[i], 0);
+    return keyDownTable[scanCode] | VirtualKeyDown(scanCode);
 }
 
 int IsPlayerKeyDown(int scanCode) { return ValidScanCode(scanCode) ? keyDownTable[scanCode] : 0; }

@@ -34,6 +34,3 @@ void ResetKeyBindings();
 
 // Marks every key as up. Keys a program holds (SetVirtualKey) are the program's to release.
 void ReleaseAllKeys();
-
-// Delivers the key-down events asked for by PressVirtualKey since the last poll.
-void DeliverVirtualPresses();

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The main loop: one pass is one frame of the game.
-//
-// Each pass: hand every queued event (and the scripted events of the pass) to its callback,
-// and then the key presses of a program driving the game (recorded with VELMORA_RECORD in
-// between: platform/InputRecorder.h); call the logic callback; while active, call the draw callback; then the pass-end callback.
-// A quit request ends the loop when the current pass is done.
+// The main loop: one pass is one frame of the game, in the order both platforms share
+// (platform/Pass.h); this layer's own parts are the pacing, the event poll and the drawing of
+// the pass's frames. A quit request ends the loop when the current pass is done.
 //
 // Run settings, read at the start of each run of the loop:
 //   VELMORA_INPUT=FILE         scripted input (platform/Script.h)
@@ -16,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/Errors.h"
-#include "platform/InputRecorder.h"
+#include "platform/Pass.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlState.h"
 
@@ -24,14 +21,15 @@ MainLoopState mainLoop = {0, 0, 1, -1};
 
 namespace {
 
-constexpr int32_t noPassLimit = -1;
-constexpr int32_t maxPassLimit = 2147483647;
+int MainLoopActive() { return mainLoop.active; }
+
+const PassPlatform sdlPass = {BeginPassPacing, PollEvents, MainLoopActive, DrawPassFrames};
 
 void BeginRun()
 {
     mainLoop.pass = 0;
     mainLoop.active = 1;
-    mainLoop.passLimit = ReadIntegerSetting("VELMORA_FRAMES", noPassLimit, 0, maxPassLimit);
+    mainLoop.passLimit = ReadPassLimit();
     mainLoop.quitRequested = mainLoop.passLimit == 0 ? 1 : 0;
     LoadScriptFromSetting();
     BeginCaptures();
@@ -40,15 +38,7 @@ void BeginRun()
 
 void RunPass()
 {
-    BeginPassPacing();
-    BeginPollRecording(&callbacks, mainLoop.pass);
-    PollEvents(mainLoop.pass);
-    EndPollRecording(&callbacks);
-    DeliverVirtualPresses();
-    if (callbacks.logic != nullptr) callbacks.logic();
-    if (mainLoop.active && callbacks.draw != nullptr) DrawPassFrames(callbacks.draw);
-    if (callbacks.passEnd != nullptr) callbacks.passEnd(mainLoop.pass);
-    if (mainLoop.passLimit != noPassLimit && mainLoop.pass >= mainLoop.passLimit - 1) RequestQuit();
+    if (RunSharedPass(&callbacks, sdlPass, mainLoop.pass, mainLoop.passLimit)) RequestQuit();
 }
 
 }   // namespace
@@ -83,3 +73,5 @@ void RunMainLoop(Display* display)
 }
 
 void RequestQuit() { mainLoop.quitRequested = 1; }
+
+int PassDraws() { return mainLoop.active; }

@@ -4,8 +4,12 @@
 // display reports no refresh rate, VELMORA_INTERPOLATE=0 (or `interpolate = no` in the player's
 // settings file) keeps one frame per pass. Runs on SDL's
 // dummy video driver are unpaced, as nobody watches them, unless VELMORA_REFRESH is set: then
-// they are paced and draw between passes as a display of that rate would.
+// they are paced and draw between passes as a display of that rate would. VELMORA_CLOCK=step
+// replaces the time by a clock that only moves when the pacing waits (to the tick waited for)
+// and by one refresh period for every frame drawn between passes: a run as on a 90 Hz display
+// then draws exactly three frames a pass on any machine, at once, for tests.
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/sdl/PlayerSettings.h"
@@ -19,6 +23,16 @@ namespace {
 constexpr uint64_t spinMicroseconds = 250;
 constexpr uint64_t microsecondsPerSecond = 1000000;
 constexpr uint64_t nanosecondsPerSecond = 1000000000;
+// The stepped clock counts nanoseconds, whatever the machine's counter does.
+constexpr uint64_t stepClockFrequency = nanosecondsPerSecond;
+
+// VELMORA_CLOCK=step: the time the pacing reads. Written by BeginPacing, WaitUntilTick and
+// DrawPassFrames; 0 stepped means the performance counter is read.
+struct SteppedClock {
+    int32_t stepped;
+    uint64_t now;
+};
+SteppedClock steppedClock = {0, 0};
 
 // The pace of the current run of the main loop. Written by BeginPacing and PaceFrame, or by
 // BeginPassPacing when drawing between passes.
@@ -55,10 +69,24 @@ void SleepTicks(uint64_t ticks, uint64_t frequency)
                                 std::chrono::nanoseconds(nanoseconds));
 }
 
+uint64_t ClockNow()
+{
+    return steppedClock.stepped ? steppedClock.now : SDL_GetPerformanceCounter();
+}
+
+uint64_t ClockFrequency()
+{
+    return steppedClock.stepped ? stepClockFrequency : SDL_GetPerformanceFrequency();
+}
+
 }   // namespace
 
 void WaitUntilTick(uint64_t target)
 {
+    if (steppedClock.stepped) {
+        if (target > steppedClock.now) steppedClock.now = target;
+        return;
+    }
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t spinTicks = frequency / microsecondsPerSecond * spinMicroseconds;
     for (;;) {
@@ -110,7 +138,12 @@ void BeginPacing()
     int32_t refresh = DisplayRefreshRate();
     if (refresh == 0) refresh = requested;
     const bool wanted = ReadIntegerSetting("VELMORA_INTERPOLATE", 1, 0, 1) != 0;
-    uint64_t frequency = SDL_GetPerformanceFrequency();
+    const char* clock = RunSetting("VELMORA_CLOCK");
+    steppedClock.stepped = clock != nullptr && SDL_strcmp(clock, "step") == 0 ? 1 : 0;
+    if (clock != nullptr && clock[0] != '\0' && !steppedClock.stepped)
+        std::fprintf(stderr, "VELMORA_CLOCK=%s: not \"step\"; ignored\n", clock);
+    steppedClock.now = 1;   // 0 stands for "not yet" in the clocks' deadlines
+    uint64_t frequency = ClockFrequency();
     paceClock.period = rate > 0 ? frequency / static_cast<uint64_t>(rate) : 0;
     paceClock.deadline = 0;
     between.on = between.drawCallbackBlends && playerSettings.interpolate && wanted && rate > 0 &&
@@ -123,7 +156,7 @@ void BeginPacing()
 
 void PaceFrame()
 {
-    uint64_t target = NextPaceTarget(&paceClock, SDL_GetPerformanceCounter());
+    uint64_t target = NextPaceTarget(&paceClock, ClockNow());
     WaitUntilTick(target);
 }
 
@@ -135,7 +168,7 @@ void BeginPassPacing()
     between.frameInPass = 0;
     between.blend = 1.0f;
     if (!between.on) return;
-    uint64_t target = NextPaceTarget(&paceClock, SDL_GetPerformanceCounter());
+    uint64_t target = NextPaceTarget(&paceClock, ClockNow());
     WaitUntilTick(target);
     between.passStart = target;
 }
@@ -148,7 +181,7 @@ void DrawPassFrames(DrawCallback draw)
     }
     // Every pass draws at least its first frame, late or not: the game's step runs in it.
     for (;;) {
-        uint64_t now = SDL_GetPerformanceCounter();
+        uint64_t now = ClockNow();
         uint64_t tick = NextFrameTick(&between.frames, now, paceClock.deadline);
         if (tick == 0 && between.frameInPass > 0) break;
         if (tick == 0) tick = now;
@@ -156,6 +189,7 @@ void DrawPassFrames(DrawCallback draw)
         between.blend = BlendAt(tick, between.passStart, paceClock.period);
         draw();
         ++between.frameInPass;
+        if (steppedClock.stepped) steppedClock.now = tick + between.frames.period;
         if (mainLoop.quitRequested || !mainLoop.active) break;
     }
     between.blend = 1.0f;

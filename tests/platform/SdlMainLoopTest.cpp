@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The main loop on SDL's dummy drivers: the order of the callbacks in a pass, the quit request,
-// VELMORA_FRAMES and the scripted events of each pass.
+// The main loop on SDL's dummy drivers: the order of the callbacks in a pass, the quit request
+// and the scripted events of each pass (VELMORA_FRAMES is the shared pass order's, tested on the
+// recording platform).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,28 +76,6 @@ TEST_F(SdlMainLoop, QuitEndsTheLoopAfterTheCurrentPass)
         "logic", "draw", "end 0", "key 1", "key 28", "logic", "draw", "end 1",
     };
     EXPECT_EQ(calls, expected);
-}
-
-TEST_F(SdlMainLoop, FramesSettingRunsThatManyPasses)
-{
-    struct Case {
-        const char* frames;
-        int passes;
-    };
-    const Case cases[] = {{"1", 1}, {"3", 3}, {"0", 0}, {"-2", 5}, {"three", 5}};
-    for (const Case& c : cases) {
-        calls.clear();
-        ASSERT_TRUE(SetTestMode(8, 0));
-        setenv("VELMORA_FRAMES", c.frames, 1);
-        // A backstop for settings that must be ignored: quit in pass 4.
-        ClearScript();
-        Script("4 down Esc\n");
-        quitOnScanCode = scanEsc;
-        RunMainLoop(TestDisplay());
-        int ends = 0;
-        for (const std::string& call : calls) ends += call.rfind("end ", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(ends, c.passes) << "VELMORA_FRAMES=" << c.frames;
-    }
 }
 
 // Scripted keys reach the callback and the key-down table; scripted motion moves the cursor.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Virtual input on the SDL platform: keys held by a program beside the keyboard's, key presses
-// delivered with the next pass's events, mouse motion on the cursor; and the environment a
-// started program gets.
+// Virtual input on the SDL platform: keys held by a program beside the keyboard's, mouse motion
+// on the cursor; and the environment a started program gets. When the presses a program asks
+// for arrive is the pass order both platforms share (platform/Pass.h), tested on the recording
+// platform (tests/VirtualInput.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +30,6 @@ void LogKey(const Event* event)
     const uint32_t scanCode = (event->message >> scanCodeShift) & scanCodeMask;
     calls.push_back("key " + std::to_string(scanCode) + " in " + std::to_string(currentPass));
 }
-
-// Pass 1 asks for a virtual Enter; the pass-end callback counts the passes.
-void PressInPassOne()
-{
-    if (currentPass == 1) PressVirtualKey(scanEnter);
-}
-void CountPass(int32_t pass) { currentPass = pass + 1; }
 
 class SdlVirtualInput : public ::testing::Test {
 protected:
@@ -76,23 +70,6 @@ TEST_F(SdlVirtualInput, VirtualKeysMergeWithTheKeyboard)
     EXPECT_EQ(IsKeyDown(-1), 0);
     EXPECT_EQ(IsKeyDown(scanCodeCount), 0);
     EXPECT_EQ(calls.size(), 2u);   // only the two real presses of Up
-}
-
-// A press asked for in pass 1 arrives in pass 2, after that pass's scripted keys, and leaves
-// the key-down table alone.
-TEST_F(SdlVirtualInput, APressArrivesWithTheNextPassAfterTheScript)
-{
-    ASSERT_TRUE(SetTestMode(8, 0));
-    const char* script = "2 down Up\n";
-    ASSERT_EQ(LoadScriptFromMemory(script, int(std::strlen(script)), "test script"), 1);
-    RegisterKeyDownCallback(LogKey);
-    RegisterLogicCallback(PressInPassOne);
-    RegisterPassEndCallback(CountPass);
-    setenv("VELMORA_FRAMES", "4", 1);
-    RunMainLoop(TestDisplay());
-    const std::vector<std::string> expected = {"key 72 in 2", "key 28 in 2"};
-    EXPECT_EQ(calls, expected);
-    EXPECT_EQ(IsKeyDown(scanEnter), 0);
 }
 
 // Virtual motion moves the cursor like the mouse does: it stops at the screen's edge.

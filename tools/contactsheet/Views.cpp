@@ -155,7 +155,7 @@ CellResult DrawCell(const CellView& cell, DrawingSurface* surface)
     const int droppedBefore = clipOverflowCount + edgeOverflowCount + spanOverflowCount;
     const Vec3 atOrigin = {0, 0, 0};
     AimPlayer(cell);
-    SetUpFrustum();
+    SetUpFrustum(player.position, viewOrientation);
     ClearEdgeLists();
     ResetRasterAllocators();
     for (int m = 0; m < cell.meshCount; ++m) {
