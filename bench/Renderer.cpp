@@ -6,13 +6,15 @@
 // turn with their own frames and report their time as a multiple of it ("timesFloor"; the
 // race frame's goal is at most 2), the race frame also the shares of ScanEdges and of the
 // span drawer; all in the thread's processor time. Run from the data folder (build/data) they
-// draw the generated level 1 with its pictures; elsewhere a synthetic straight level stands in.
+// draw the fixed level 1 of bench/fixtures with the generated meshes and pictures; elsewhere a
+// synthetic straight level stands in.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "app/BlendedView.h"
@@ -217,7 +219,12 @@ bool LoadRealContent()
     Picture* background = LoadPicture("bitmaps\\Choose.bmp", 1);
     SetRenderSources(background, textures);
     chosenVehicle = 0;
+    // Level 1 as it was when the race frame's cost was first measured (bench/fixtures), so that
+    // the figures compare over time on a scene that does not move with the content.
+    const std::filesystem::path data = std::filesystem::current_path();
+    std::filesystem::current_path(VELMORA_BENCH_FIXTURES);
     StartRace(1);
+    std::filesystem::current_path(data);
     return true;
 }
 
