@@ -6,7 +6,8 @@
 // turn with their own frames and report their time as a multiple of it ("timesFloor"; the
 // race frame's goal is at most 2), the race frame also the shares of ScanEdges and of the
 // span drawer; all in the thread's processor time. Run from the data folder (build/data) they
-// draw the generated level 1 with its pictures; elsewhere a synthetic straight level stands in.
+// draw the fixed level 1 of bench/fixtures with the generated meshes and pictures; elsewhere a
+// synthetic straight level stands in.
 //
 // The floor is the yardstick of every renderer figure in the project's history and must stay
 // exactly what it is: the race drawer DrawSpansRace, texture slot 7 (material 7), the same 480
@@ -19,12 +20,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "app/FrameView.h"
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "content/TrackTable.h"
@@ -38,6 +41,7 @@
 #include "render/ViewBlend.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Driving.h"
 #include "sim/PreviewView.h"
 #include "sim/Race.h"
 #include "sim/RaceStep.h"
@@ -199,7 +203,7 @@ void BuildStandInContent()
         textureSlots[t] = standInTiles[t];
     }
     FillVehicleTable();
-    player = PlayerState{};
+    ResetRaceState();
     player.health = vehicleTable[0].initialHealth;
 }
 
@@ -219,7 +223,12 @@ bool LoadRealContent()
     Picture* background = LoadPicture("bitmaps\\Choose.bmp", 1);
     SetRenderSources(background, textures);
     chosenVehicle = 0;
+    // Level 1 as it was when the race frame's cost was first measured (bench/fixtures), so that
+    // the figures compare over time on a scene that does not move with the content.
+    const std::filesystem::path data = std::filesystem::current_path();
+    std::filesystem::current_path(VELMORA_BENCH_FIXTURES);
     StartRace(1);
+    std::filesystem::current_path(data);
     return true;
 }
 

@@ -160,8 +160,8 @@ TEST(MediaPalette, FlatColoursOfTheRendererReadAgainstWhatSurroundsThem)
     ASSERT_TRUE(textures);
     const PaletteEntry* p = textures->palette;
     const PaletteEntry& sky = p[251];
-    EXPECT_GT(sky.blue, sky.red + 40);   // a blue sky
-    EXPECT_GT(sky.blue, sky.green);
+    EXPECT_GT(sky.blue, sky.green + 40);   // the menus' dusk: a violet sky
+    EXPECT_GT(sky.red, sky.green);
     struct Pair {
         int a, b;
         double minDistance;
@@ -182,6 +182,38 @@ TEST(MediaPalette, FlatColoursOfTheRendererReadAgainstWhatSurroundsThem)
     // Trim (material -1) must stand out from the walls (tile 6) and the road (tile 7).
     EXPECT_GE(Distance(p[1], MeanColour(*textures, 0, 5 * 64, 64, 64)), 100.0);
     EXPECT_GE(Distance(p[1], MeanColour(*textures, 0, 6 * 64, 64, 64)), 100.0);
+}
+
+// Relative luminance of a colour (sRGB to linear light, then the eye's weights).
+double RelativeLuminance(const PaletteEntry& c)
+{
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+// The walls draw the course's line against the sky: the wall tile's mean luminance stands at
+// least 3 : 1 against the sky's, as does the trim (kerbs, wall tops) against sky and road.
+TEST(MediaPalette, WallsAndTrimStandOutFromTheSky)
+{
+    PicturePtr textures = LoadGenerated("bitmaps/Choosetex.bmp");
+    ASSERT_TRUE(textures);
+    auto meanLuminance = [&](int tile) {
+        double sum = 0;
+        for (int i = 0; i < 4096; ++i)
+            sum += RelativeLuminance(textures->palette[textures->pixels[tile * 4096 + i]]);
+        return sum / 4096;
+    };
+    auto contrast = [](double a, double b) {
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    const double sky = RelativeLuminance(textures->palette[251]);
+    const double trim = RelativeLuminance(textures->palette[1]);
+    EXPECT_GE(contrast(meanLuminance(5), sky), 3.0) << "walls (tile 6) against the sky";
+    EXPECT_GE(contrast(trim, sky), 3.0) << "trim against the sky";
+    EXPECT_GE(contrast(trim, meanLuminance(6)), 3.0) << "trim against the road (tile 7)";
 }
 
 TEST(MediaTextures, EightDistinctDetailedTilesStackedFromTheTop)

@@ -36,14 +36,15 @@ struct PalettePin {
 
 constexpr PalettePin palettePins[] = {
     {paletteBlack, {0, 0, 0}},
-    {paletteTrackTrim, {196, 150, 90}},        // weathered sand: warm beside the steel walls and
-                                               // the blue sky, quiet enough to fill half a view
+    {paletteTrackTrim, {255, 84, 178}},        // the menus' neon pink: kerbs, wall tops, grid and
+                                               // finish line, bright on the dark road and sky
     {paletteSpeedBar, {255, 214, 40}},         // gold
-    {paletteRaceBarEmpty, {24, 26, 38}},       // near black, so both fills stand out on the sky
+    {paletteRaceBarEmpty, {8, 6, 14}},         // near black, so both fills stand out on the sky
     {paletteHealthBar, {60, 226, 92}},         // green
     {palettePreviewBarFill, {56, 222, 255}},   // cyan on the dark selection background
     {palettePreviewBarEmpty, {46, 52, 78}},    // slate, lighter than the bar slot around it
-    {paletteSky, {82, 124, 186}},              // dusk blue, the same as the race background picture
+    {paletteSky, {64, 36, 104}},               // dusk violet, the menus' sky; the light steel
+                                               // walls stand out against it (over 3 : 1)
 };
 
 // A ramp of count entries: dark at its first entry, base in the middle, light at its last.

@@ -22,6 +22,10 @@ constexpr float paletteDither = 1.0f;
 constexpr float stageX = pictureWidth / 2.0f, stageY = pictureHeight / 2.0f;
 
 const char* const barLabels[] = {"SPEED", "HEALTH", "AGILITY"};
+// Each label in the colour its bar has in the race (speed gold, health green), so a player who
+// learns the bars here reads them there; agility, which the race does not show, keeps the
+// selection bars' cyan.
+constexpr int barLabelColours[] = {paletteSpeedBar, paletteHealthBar, palettePreviewBarFill};
 constexpr TextStyle barLabelStyle = {fontBold, 15.0f, 0.0f, 2.5f};
 
 static Rgb PaletteColour(int index)
@@ -53,7 +57,7 @@ static void DrawBarSlots(RgbImage& image, const Theme& theme)
     for (int i = 0; i < 3; ++i) {
         float width = TextWidth(barLabelStyle, barLabels[i]);
         DrawPlainText(image, barLabelStyle, barLabels[i], barLeft + width / 2, barTops[i] - 8.0f,
-                      Rgb8(200, 236, 255));
+                      PaletteColour(barLabelColours[i]));
         float left = barLeft - barSlotMargin, top = static_cast<float>(barTops[i] - barSlotMargin);
         float right = barLeft + barMaxLength + barSlotMargin,
               bottom = barTops[i] + barRows + barSlotMargin;
@@ -92,18 +96,10 @@ IndexedPicture MakeSelectionBackground()
 
 IndexedPicture MakeRaceBackground()
 {
+    // The menus' dusk, its sky's top the race's flat sky colour.
     Rgb sky = PaletteColour(paletteSky);
-    const Theme day = {sky,
-                       Mix(sky, Rgb8(150, 190, 230), 0.4f),
-                       Rgb8(190, 214, 240),
-                       Rgb8(250, 226, 190),
-                       Rgb8(255, 250, 220),
-                       Rgb8(255, 200, 120),
-                       Rgb8(70, 90, 130),
-                       Rgb8(40, 52, 80),
-                       Rgb8(30, 32, 40),
-                       Rgb8(90, 200, 230),
-                       Rgb8(255, 148, 28)};
-    RgbImage image = MakeBackdrop(day, {300, 46.0f, 90.0f, true, false});
+    Theme dusk = themeDusk;
+    dusk.skyTop = sky;
+    RgbImage image = MakeBackdrop(dusk, {300, 46.0f, 90.0f, true, false});
     return QuantiseToPalette(image, paletteDither);
 }

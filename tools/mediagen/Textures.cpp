@@ -32,14 +32,16 @@ static Rgb Paint(int x, int y, Rgb base, uint32_t seed)
     return c;
 }
 
+// Black and white checks four to a side: large enough to read as checks on a vehicle across
+// the track and on the start and finish beam, where smaller ones turn to grey noise.
 static Rgb CheckerBeam(int x, int y)
 {
-    constexpr int square = 8;
+    constexpr int square = tileSize / 4;
     bool light = ((x / square) + (y / square)) % 2 == 0;
     int inX = x % square, inY = y % square;
-    float bevel = inX == 0 || inY == 0 ? 0.12f
-                                       : (inX == square - 1 || inY == square - 1 ? -0.1f : 0.0f);
-    float shade = (light ? 0.9f : 0.1f) + bevel + 0.06f * CornerLight(x, y);
+    float bevel = inX == 0 || inY == 0 ? 0.08f
+                                       : (inX == square - 1 || inY == square - 1 ? -0.08f : 0.0f);
+    float shade = (light ? 0.92f : 0.08f) + bevel + 0.05f * CornerLight(x, y);
     return {shade, shade, shade * 1.02f};
 }
 
@@ -55,8 +57,6 @@ static Rgb RedPaint(int x, int y)
 static Rgb SilverBody(int x, int y)
 {
     Rgb c = Paint(x, y, Rgb8(184, 190, 204), 202);
-    bool vent = y >= 44 && y < 56 && x >= 8 && x < 56 && (x - 8) % 6 < 3;   // cooling slits
-    if (vent) c = Scale(c, 0.35f);
     bool rivet = (x == 5 || x == 58) && (y == 5 || y == 58);
     if (rivet) c = Rgb8(220, 228, 240);
     return c;
@@ -72,36 +72,26 @@ static Rgb YellowPaint(int x, int y)
 
 static Rgb GreenPaint(int x, int y) { return Paint(x, y, Rgb8(36, 176, 70), 204); }
 
-// Steel wall panels, four by four, with bevelled seams and a rivet in each panel corner. A wall
-// face is up to 160 long and about 72 up its slope, and the tile spans the whole face, so the
-// panels come out up to 40 by 18.
+// Wall steel: brushed grain and soft cloud, repeating with the tile and with no line of its own,
+// so the walls do not show the faces they are cut into (every face, whatever its size and
+// shape, takes the whole tile). Light against the dusk sky, so the course's walls stand out.
 static Rgb WallPanel(int x, int y)
 {
-    constexpr int panel = tileSize / 4;
-    int px = x % panel, py = y % panel;
-    float grain = FractalNoise(x * 0.25f, y * 4.0f, 8.0f, 2, 301) - 0.5f;   // brushed along x
-    Rgb c = Scale(Rgb8(104, 120, 146), 0.9f + grain * 0.25f + 0.15f * CornerLight(x, y));
-    if (px == 0 || py == 0) c = Scale(c, 1.35f);
-    else if (px == panel - 1 || py == panel - 1) c = Scale(c, 0.45f);
-    bool rivet = (px == 3 || px == panel - 4) && (py == 3 || py == panel - 4);
-    if (rivet) c = Rgb8(214, 224, 238);
-    return c;
+    float cloud = FractalNoise(x, y, 32.0f, 2, 302) - 0.5f;
+    float grain = FractalNoise(x, y, 8.0f, 8, 301) - 0.5f;
+    float fine = HashUnit(x, y, 303) - 0.5f;
+    return Scale(Rgb8(150, 158, 188), 1.0f + cloud * 0.4f + grain * 0.22f + fine * 0.12f);
 }
 
-// Asphalt: grain in two sizes, a light seam along the edges and a reflective stud in a corner.
-// The tile spans a whole road square (mostly 160 across); the seam lies on the tile's edges, so
-// it stays straight on the screen, where lines inside a large face would bend with the span
-// drawer's linear steps.
+// Asphalt: grain in two sizes, repeating with the tile and with nothing drawn on it (no edge,
+// no stud), so that the road's faces, cut into triangles that each take the whole tile, join
+// without a visible seam. The markings are the track's own flat-colour faces.
 static Rgb Road(int x, int y)
 {
     float coarse = FractalNoise(x, y, 16.0f, 4, 401);
     float fine = HashUnit(x, y, 402);
-    float shade = 0.2f + 0.09f * coarse + 0.07f * fine;
-    Rgb c = {shade, shade, shade * 1.08f};
-    if (EdgeDistance(x, y) == 0) c = Rgb8(118, 120, 128);
-    int sx = x - 3, sy = y - 3;
-    if (sx * sx + sy * sy <= 2) c = Rgb8(255, 176, 40);
-    return c;
+    float shade = 0.16f + 0.06f * coarse + 0.05f * fine;
+    return {shade * 1.04f, shade, shade * 1.16f};
 }
 
 // Spare: a dark woven carbon pattern.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "tools/trackgen/PieceTable.h"
@@ -19,27 +20,42 @@ Square Step(const Square& square, Side side)
     return {square.first + steps[side][0], square.second + steps[side][1]};
 }
 
-// Piece families by how hard they drive, and how often each level takes them: level 1 the
-// straight and the wide sweeping curve, level 2 adds the round curve, level 3 mixes all,
-// level 4 leans on the obstacle straight, level 5 on the square corner.
-int Family(int code)
+// The letter of a modelled piece in a level's plan.
+char PlanLetter(Model model)
 {
-    switch (SegmentTypeInfo(PieceCodeInfo(code).type).model) {
-        case Model::gerade01: return 0;
-        case Model::kurve01: return 1;
-        case Model::gerade02: return 2;
-        case Model::kurve02: return 3;
-        default: return 4;   // kurve03
+    switch (model) {
+        case Model::gerade01: return 'S';   // plain straight
+        case Model::gerade02: return 'B';   // straight with a bay and pyramids
+        case Model::kurve01: return 'R';    // round curve
+        case Model::kurve02: return 'Q';    // square corner with a plaza
+        case Model::kurve03: return 'W';    // wide sweeper
+        default: return '?';
     }
 }
-constexpr int familyCount = 5;
-constexpr int familyWeights[levelCount][familyCount] = {
-    {8, 1, 0, 0, 4}, {5, 3, 1, 0, 3}, {3, 3, 2, 2, 2}, {2, 3, 5, 2, 2}, {1, 3, 3, 5, 2}};
-// How much more likely a level takes the family of the piece before again: long straights
-// and long sweeps early, obstacle fields and runs of corners (chicanes) later.
-constexpr int repeatWeights[levelCount] = {3, 2, 1, 3, 2};
-constexpr int unusedBonus = 2;          // codes not used by an earlier level come sooner
-constexpr long searchBudget = 200000;   // placements tried per level before a new seed
+
+// The plans: one letter per piece, in driving order (spaces only group them for the reader). The letters fix the piece; the search only
+// chooses which way each curve turns (and which side a bay lies on) so that the chain never
+// crosses itself and ends toward +z (so a plan holds an even number of curves). Two rules keep
+// the picture whole where the view's limit of four pieces shows: a curve is mostly followed by
+// one straight and another curve, whose walls close the view ahead, and curves rarely follow
+// each other directly (a chain of curves opens views across itself). Each level has its own
+// character, and the curves that cost the opponents least come later:
+// 1. The long straights: six straights from the start, then runs of four to seven straights
+//    between single wide sweepers.
+// 2. The sweeper chain: wide sweepers and a few round curves, one straight between each.
+// 3. The switchbacks: round curves, one or two straights apart.
+// 4. The obstacle field: short runs of the pyramid straights between pairs of square corners,
+//    whose plazas hold pyramids too.
+// 5. The finale: all of them, square corners and round curves in turn most of the way.
+const char* const levelPlans[levelCount] = {
+    "SSSSSS W SSSSSSS W SSSS W SSSSSS W SSSSS W SSSSSSS W SSSS",
+    "SSSS WSWSRS WSWSRS WSWSRS WSWSRS WSWSRS WSWSRS WSWSSS",
+    "SSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSWSSS",
+    "SS QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQS SSS",
+    "SSSWS QBRSQBRS QSRBQSRB QBRSQSRB QSRS RSQBRSQS WSRBQSRSQ SRSQ SSS",
+};
+
+constexpr long searchBudget = 400000;   // placements tried per level before a new seed
 
 // A small linear congruential generator of our own, so every platform gets the same levels.
 struct Random {
@@ -52,46 +68,37 @@ struct Random {
 };
 
 struct Search {
-    int level;
-    int length;
+    std::string plan;
     const int* used;   // uses of each code by the earlier levels, indexed by code
     Random random;
     long budget;
     std::set<Square> occupied;
     LevelMap entries;
 
-    // Candidate codes entered through `entry`, in weighted random order.
+    // The codes of the plan's next letter entered through `entry`: a code no earlier level
+    // used first, the rest in random order.
     std::vector<int> Candidates(Side entry, bool last)
     {
-        const int previousFamily = entries.empty() ? -1 : Family(entries.back().code);
-        std::vector<std::pair<int, int>> pool;   // code, weight
+        const char letter = plan[entries.size()];
+        std::vector<int> fresh, seen;
         for (int code = 1; code <= pieceCodeCount; ++code) {
             const PieceCode& info = PieceCodeInfo(code);
             if (info.entry != entry || (last && info.exit != plusZ)) continue;
-            const int repeat = Family(code) == previousFamily ? repeatWeights[level] : 1;
-            const int weight = familyWeights[level][Family(code)] * repeat *
-                               (used[code] == 0 ? unusedBonus : 1);
-            if (weight > 0) pool.push_back({code, weight});
+            if (PlanLetter(SegmentTypeInfo(info.type).model) != letter) continue;
+            (used[code] == 0 ? fresh : seen).push_back(code);
         }
-        std::vector<int> order;
-        while (!pool.empty()) {
-            int total = 0;
-            for (const auto& c : pool) total += c.second;
-            int pick = int(random.Next() % uint32_t(total));
-            size_t k = 0;
-            while (pick >= pool[k].second) pick -= pool[k++].second;
-            order.push_back(pool[k].first);
-            pool.erase(pool.begin() + long(k));
-        }
-        return order;
+        for (auto* list : {&fresh, &seen})
+            if (list->size() == 2 && random.Next() % 2 == 1) std::swap((*list)[0], (*list)[1]);
+        fresh.insert(fresh.end(), seen.begin(), seen.end());
+        return fresh;
     }
 
     bool Place(const Square& from, Side exit)
     {
-        if (int(entries.size()) == length) return true;
+        if (entries.size() == plan.size()) return true;
         if (--budget < 0) return false;
         const Square square = Step(from, exit);
-        const bool last = int(entries.size()) == length - 1;
+        const bool last = entries.size() + 1 == plan.size();
         for (int code : Candidates(OppositeSide(exit), last)) {
             const Side next = PieceCodeInfo(code).exit;
             if (occupied.count(Step(square, next))) continue;   // the next piece needs room
@@ -113,13 +120,11 @@ std::vector<LevelMap> BuildLevels()
         int used[pieceCodeCount + 1] = {};
         std::vector<LevelMap> levels;
         for (int level = 0; level < levelCount; ++level) {
-            Search search{level,
-                          levelLengths[level],
-                          used,
-                          Random{seed * 7919u + uint32_t(level)},
-                          searchBudget,
-                          {{0, 0}},
-                          {}};
+            std::string plan;
+            for (const char* c = levelPlans[level]; *c != 0; ++c)
+                if (*c != ' ') plan += *c;
+            Search search{plan,         used,     Random{seed * 7919u + uint32_t(level)},
+                          searchBudget, {{0, 0}}, {}};
             if (!search.Place({0, 0}, plusZ)) break;
             for (const LevelEntry& e : search.entries) ++used[e.code];
             levels.push_back(search.entries);
@@ -141,6 +146,7 @@ std::string LevelFileText(const LevelMap& level)
 std::string ValidateLevel(const LevelMap& level)
 {
     if (level.empty() || level.front().direction != 1) return "does not start with direction 1";
+    if (level.size() > size_t(maxLevelPieces)) return "more pieces than the track table holds";
     std::set<Square> occupied{{0, 0}};
     Square square{0, 0};
     Side exit = plusZ;   // the start piece's

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The five level maps: chains of piece codes that fit together, laid out without
 // two pieces on one square, longer and harder from level to level, ending toward +z, and
-// using every piece code 1..36 across the five. Each has a character of its own: long
-// straights and fast sweepers first, then more corners, obstacle fields and chicanes, and
-// last tight sequences of square corners among the pyramids.
+// using every piece code 1..36 across the five. Each follows a written plan of pieces with a
+// character of its own (LevelMaps.cpp): the long straights, the sweeper chain, the
+// switchbacks, the obstacle field and the finale.
 #pragma once
 
 #include <string>
@@ -12,8 +12,7 @@
 namespace trackgen {
 
 constexpr int levelCount = 5;
-// Pieces per level, from about half a minute's race to about a minute (the table holds 94).
-constexpr int levelLengths[levelCount] = {44, 56, 68, 82, 94};
+constexpr int maxLevelPieces = 94;   // the game's track table holds no more
 
 struct LevelEntry {
     int direction;   // 1 +z, 2 +x, 3 -z, 4 -x: the step from the previous piece

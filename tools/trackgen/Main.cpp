@@ -94,7 +94,8 @@ void WriteTrackPieces()
         const CellGrid grid = SegmentTypeGrid(type);
         const std::string fault = ValidateGrid(grid, first, second);
         if (!fault.empty()) Fault("segment type " + std::to_string(type), fault);
-        const TrackMeshes meshes = BuildTrackMeshes(grid, OpenSideSeamCorners(type));
+        const TrackMeshes meshes = BuildTrackMeshes(grid, OpenSideSeamCorners(type),
+                                                    type == endType);
         const std::string label = "Velmora track piece, segment type " + std::to_string(type);
         WriteMesh(MeshFileName(type, ""), meshes.plain, label + ", road (material 7)");
         WriteMesh(MeshFileName(type, "w"), meshes.walls, label + ", walls (material 6)");

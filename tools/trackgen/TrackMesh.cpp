@@ -255,9 +255,25 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side)
     return found;
 }
 
-TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners)
+TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners,
+                             bool closedFarEnd)
 {
     RawFaces faces = PieceFaces(grid);
+    if (closedFarEnd) {
+        // A wall across the road on the far border, from the foot of one side wall to the
+        // other's, banded like every wall and facing back down the course; cut across into
+        // faces no wider than the walls' so that each keeps its tile.
+        const double half = (openingLast - openingFirst + 1) * cellSize / 2.0;
+        const double cuts[] = {-half, -half / 2, 0, half / 2, half};
+        auto at = [&](double x, double h) {   // the outer cuts follow the side walls' slope
+            const double out = x <= -half ? -h / 2 : (x >= half ? h / 2 : 0);
+            return Point{x + out, floorY + h, double(halfPiece)};
+        };
+        for (int k = 0; k + 1 < 5; ++k)
+            AddSweptFace(
+                faces, [&](double h) { return at(cuts[k], h); },
+                [&](double h) { return at(cuts[k + 1], h); }, wallTop, Point{0, 0, -1});
+    }
     MendJunctions(faces, seamCorners);
     TrackMeshes meshes;
     for (const RawFace& face : faces) {

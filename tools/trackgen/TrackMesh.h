@@ -47,7 +47,9 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side);
 
 // seamCorners: the border corners of the pieces that can be laid beside this one, in this
 // piece's coordinates; where one lies inside an edge of this piece, it becomes a corner there
-// too, so that no T-junction opens across the seam either.
-TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners = {});
+// too, so that no T-junction opens across the seam either. closedFarEnd: a wall across the
+// road on the +z border (the end piece's, which closes the course beyond the finish line).
+TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners = {},
+                             bool closedFarEnd = false);
 
 }   // namespace trackgen

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/trackgen/VehicleMesh.h"
 
+#include <utility>
+
 namespace trackgen {
 
 namespace {
@@ -149,13 +151,28 @@ void AddLoft(MeshBuilder& mesh, const std::vector<std::vector<Point>>& rings)
     mesh.AddTexturedFace(rings.back(), backOut);
 }
 
+// Every vehicle's part b is drawn with tile 3 (silver), and its w and a parts with tiles the
+// game fixes per file, so a design's hull takes a colour of its own by the part it goes in:
+// the wedge (vehicle 0) keeps its hull in b (silver), the truck (vehicle 3) carries it in w
+// (tile 4, yellow), the catamaran (vehicle 2) in a (tile 1, black and white checks) and the
+// arrow (vehicle 1) in a (tile 2, red). The small parts take the silver in exchange.
 VehicleMeshes BuildVehicle(int design)
 {
+    VehicleMeshes v;
     switch (design) {
         case 1: return Wedge();
-        case 2: return Truck();
-        case 3: return Catamaran();
-        default: return Arrow();
+        case 2:
+            v = Truck();
+            std::swap(v.body, v.wings);
+            return v;
+        case 3:
+            v = Catamaran();
+            std::swap(v.body, v.extras);
+            return v;
+        default:
+            v = Arrow();
+            std::swap(v.body, v.extras);
+            return v;
     }
 }
 

@@ -11,8 +11,8 @@ namespace trackgen {
 // A vehicle in its own coordinates: about 40 long, nose along +z, centred on the point the
 // game places at the waypoint height (20 above the floor on the lower level).
 struct VehicleMeshes {
-    MeshBuilder body;     // part b
-    MeshBuilder wings;    // part w
+    MeshBuilder body;     // part b (BuildVehicle puts the hull in the part whose tile is the
+    MeshBuilder wings;    // part w  design's colour, so body may hold the small parts)
     MeshBuilder extras;   // part a
 };
 

@@ -320,9 +320,16 @@ bool InSliver(double v)
     return offset < 1.0;
 }
 
+// The end piece's far half (z above 160) is the one place where the picture may show more
+// than the collision test: the wall that closes the course beyond the finish line. The player
+// never reaches it (the race ends on the finish line, z = 0) and the opponents stop before it
+// (their run-out ends three waypoints past the line); the end piece shares its graph with the
+// plain straights, so the graph cannot show the wall.
+constexpr double endPieceFarHalf = 160;
+
 // Every face is seen from the free side: a little in front of its centre is free, a little
-// behind solid (or below the floor).
-void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph& g)
+// behind solid (or below the floor); on the end piece, but for the closing wall in its far half.
+void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph& g, bool endPiece)
 {
     auto free = [&](const P3& p) {
         const double h = p.y + 80;
@@ -333,6 +340,7 @@ void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph&
     std::string first;
     for (const std::vector<int>& f : m.faces) {
         const P3 c = FaceCentroid(m, f), n = FaceNormal(m, f);
+        if (endPiece && c.z > endPieceFarHalf && n.z < -0.999) continue;
         for (double offset : {1.5, 1.25, 2.0, 0.75, 2.5}) {
             const P3 front = Add(c, Scale(n, offset)), back = Sub(c, Scale(n, offset));
             if (InSliver(front.x) || InSliver(front.z) || InSliver(back.x) || InSliver(back.z))
@@ -406,7 +414,7 @@ void CheckTrackPiece(int slot, const Graph& g)
             inSquare = inSquare && std::fabs(q.x) <= 320 && std::fabs(q.z) <= 320 && q.y >= -80 &&
                        q.y <= 0;
         Require(inSquare, file + ": points outside the piece's square or height range");
-        CheckTrackWinding(file, piece.parts[p], g);
+        CheckTrackWinding(file, piece.parts[p], g, slot == endSlot);
     }
     for (const std::vector<int>& f : piece.parts[0].faces) {
         const P3 n = FaceNormal(piece.parts[0], f);
