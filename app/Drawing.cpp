@@ -6,6 +6,7 @@
 #include "app/FrameView.h"
 #include "app/Pass.h"
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "render/Preview.h"

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "sim/Player.h"
+#include "sim/Mouse.h"
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "app/DrivingInput.h"
 #include "app/FrameView.h"
 #include "app/Sound.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "sim/Player.h"
+#include "sim/Driving.h"
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
 

@@ -5,6 +5,7 @@
 #include "app/Autopilot.h"
 #include "app/Pass.h"
 #include "app/ContentStartup.h"
+#include "app/DisplayMode.h"
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
 #include "app/Options.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "app/DisplayMode.h"
 #include "platform/Platform.h"
 
 // The fourteen pictures, in load order. Null where a file could not be loaded.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/RunFiles.h"

@@ -14,6 +14,7 @@
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Mouse.h"
 #include "sim/RaceRules.h"
 
 // The line of the last plan; rewritten by PlanAutopilotLine only.

@@ -5,6 +5,7 @@
 
 #include "sim/Camera.h"
 #include "sim/Player.h"
+#include "sim/Mouse.h"
 #include "sim/Race.h"
 #include "sim/RaceRules.h"
 

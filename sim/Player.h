@@ -6,8 +6,6 @@
 #include <cstdint>
 
 #include "core/Math.h"
-#include "sim/Driving.h"
-#include "sim/Mouse.h"
 
 struct VehicleParams {
     float maxSpeed;        // units per frame; also the steering and damage divisor, bar scale

@@ -9,6 +9,7 @@
 #include "sim/Camera.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Driving.h"
 
 namespace {
 

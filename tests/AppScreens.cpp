@@ -15,6 +15,7 @@
 #include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "platform/Script.h"
 #include "platform/recording/Recording.h"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "app/Trace.h"
 #include "sim/Opponents.h"

@@ -9,6 +9,7 @@
 #include "content/TrackTable.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Driving.h"
 #include "sim/Race.h"
 #include "tests/ContentFiles.h"
 

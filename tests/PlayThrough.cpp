@@ -16,6 +16,7 @@
 #include "app/Autopilot.h"
 #include "app/MouseSetup.h"
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "autopilot/Autopilot.h"
 #include "content/MeshCatalogue.h"

@@ -13,6 +13,7 @@
 #include "app/Drawing.h"
 #include "app/Pass.h"
 #include "app/Screens.h"
+#include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/recording/Recording.h"

@@ -20,6 +20,7 @@
 #include "sim/Navigation.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
+#include "sim/Driving.h"
 #include "sim/Race.h"
 #include "sim/RaceEffects.h"
 #include "sim/RaceRules.h"

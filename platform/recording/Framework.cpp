@@ -17,10 +17,6 @@
 #include "platform/Script.h"
 #include "platform/recording/RecordingState.h"
 
-Display recordingDisplay{};
-RecordedCallbacks recordedCallbacks{};
-RecordedLoop recordedLoop{0, 0, 1, 0};
-
 namespace {
 
 // The flip count when the current pass began: the pass's presents are the flips since.

@@ -34,6 +34,8 @@ struct RecordedVideo {
     DrawingSurface surface;   // the back buffer; pixels null before the first mode set
 };
 extern RecordedVideo recordedVideo;
+// The recording display as at start-up: no mode, every depth allowed (ResetRecordingPlatform).
+RecordedVideo InitialRecordedVideo();
 
 // Log.cpp: appends a call; name may be null.
 void RecordCall(int32_t kind, const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0,

@@ -8,21 +8,6 @@
 
 namespace {
 
-constexpr int32_t allDepths = 0xF;   // the depth mask before SetDriverOptions: every depth
-
-constexpr RecordedVideo InitialVideo()
-{
-    RecordedVideo video{};
-    video.options.depthMask = allDepths;
-    return video;
-}
-
-}   // namespace
-
-RecordedVideo recordedVideo = InitialVideo();
-
-namespace {
-
 // The back buffer's memory, big enough for the largest mode, so a mode set never allocates.
 uint8_t backBufferPixels[recordedFrameBytes];
 
@@ -56,7 +41,7 @@ int CheckMode(const ModeRecord* mode)
 
 void ResetRecordedVideo()
 {
-    recordedVideo = InitialVideo();
+    recordedVideo = InitialRecordedVideo();
     std::memset(backBufferPixels, 0, sizeof backBufferPixels);
     std::memset(recordedFrontBuffer, 0, sizeof recordedFrontBuffer);
     std::memset(recordedDisplayPalette, 0, sizeof recordedDisplayPalette);

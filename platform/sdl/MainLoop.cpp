@@ -17,8 +17,6 @@
 #include "platform/Script.h"
 #include "platform/sdl/SdlState.h"
 
-MainLoopState mainLoop = {0, 0, 1, -1};
-
 namespace {
 
 int MainLoopActive() { return mainLoop.active; }

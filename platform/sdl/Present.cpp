@@ -14,8 +14,6 @@
 #include "platform/Errors.h"
 #include "platform/sdl/SdlState.h"
 
-uint32_t displayPalette[paletteSize];
-
 namespace {
 
 constexpr uint32_t opaqueAlpha = 0xFF000000u;

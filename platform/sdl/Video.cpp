@@ -12,11 +12,6 @@
 #include "platform/Errors.h"
 #include "platform/sdl/SdlState.h"
 
-VideoState videoState;
-Display runningDisplay;
-Callbacks callbacks;
-DrawingSurface backSurface;
-
 namespace {
 
 // The options of the last SetDriverOptions; until then every colour depth is allowed. Only
