@@ -67,19 +67,23 @@ TEST_P(Place, CountsFinishedOpponentsThenLaterSegmentsThenDistanceAlong)
 INSTANTIATE_TEST_SUITE_P(
     Races, Place,
     testing::Values(
-        PlaceCase{"AllBehind", {{3, 0, 0}, {3, 300, 0}, {2, 0, 0}, {4, 99, 0}, {4, -200, 0},
-                                {2, 300, 0}}, 1},
-        PlaceCase{"TieKeepsThePlayerAhead", {{4, 100, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0},
-                                             {3, 0, 0}, {3, 0, 0}}, 1},
-        PlaceCase{"LaterSegmentIsAheadWhateverItsDistance", {{5, -300, 0}, {3, 0, 0}, {3, 0, 0},
-                                                             {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}, 2},
-        PlaceCase{"FartherAlongTheSameSegment", {{4, 101, 0}, {4, 250, 0}, {4, 50, 0},
-                                                 {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}, 3},
+        PlaceCase{"AllBehind",
+                  {{3, 0, 0}, {3, 300, 0}, {2, 0, 0}, {4, 99, 0}, {4, -200, 0}, {2, 300, 0}},
+                  1},
+        PlaceCase{"TieKeepsThePlayerAhead",
+                  {{4, 100, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+                  1},
+        PlaceCase{"LaterSegmentIsAheadWhateverItsDistance",
+                  {{5, -300, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+                  2},
+        PlaceCase{"FartherAlongTheSameSegment",
+                  {{4, 101, 0}, {4, 250, 0}, {4, 50, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+                  3},
         // A finished opponent is ahead even where it stands behind on the track (run out).
-        PlaceCase{"FinishedOpponentsFirst", {{9, 0, 1}, {3, 0, 2}, {5, 0, 0}, {3, 0, 0},
-                                             {3, 0, 0}, {3, 0, 0}}, 4},
-        PlaceCase{"Last", {{9, 0, 1}, {9, 0, 2}, {9, 0, 3}, {8, 0, 0}, {5, 0, 0}, {4, 300, 0}},
-                  7}),
+        PlaceCase{"FinishedOpponentsFirst",
+                  {{9, 0, 1}, {3, 0, 2}, {5, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+                  4},
+        PlaceCase{"Last", {{9, 0, 1}, {9, 0, 2}, {9, 0, 3}, {8, 0, 0}, {5, 0, 0}, {4, 300, 0}}, 7}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 struct TimeCase {
@@ -90,10 +94,10 @@ struct TimeCase {
 TEST(RaceTime, IsPassesOverThirtyAsMinutesSecondsAndHundredthsTruncated)
 {
     const TimeCase cases[] = {
-        {0, "00:00.00"},      {1, "00:00.03"},         {2, "00:00.06"},
-        {3, "00:00.10"},      {29, "00:00.96"},        {30, "00:01.00"},
-        {1799, "00:59.96"},   {1800, "01:00.00"},      {2 * 1800 + 45, "02:01.50"},
-        {179999, "99:59.96"}, {180000, "99:59.99"},    {2147483647, "99:59.99"},
+        {0, "00:00.00"},      {1, "00:00.03"},      {2, "00:00.06"},
+        {3, "00:00.10"},      {29, "00:00.96"},     {30, "00:01.00"},
+        {1799, "00:59.96"},   {1800, "01:00.00"},   {2 * 1800 + 45, "02:01.50"},
+        {179999, "99:59.96"}, {180000, "99:59.99"}, {2147483647, "99:59.99"},
         {-1, "--:--.--"},
     };
     for (const TimeCase& c : cases) {
