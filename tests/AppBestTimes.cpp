@@ -20,6 +20,7 @@
 #include "app/BestTimes.h"
 #include "app/Ghost.h"
 #include "platform/Features.h"
+#include "sim/Driving.h"
 #include "sim/Player.h"
 
 namespace {

@@ -16,7 +16,9 @@
 #include "platform/Features.h"
 #include "platform/recording/Recording.h"
 #include "render/RaceFrame.h"
+#include "sim/Mouse.h"
 #include "sim/Opponents.h"
+#include "sim/Driving.h"
 #include "sim/Player.h"
 #include "sim/RaceStanding.h"
 
