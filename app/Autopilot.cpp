@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Pause.h"
 #include "app/Screens.h"
 #include "autopilot/Autopilot.h"
 #include "platform/Platform.h"
@@ -60,8 +61,9 @@ void RunAutopilotPass()
     if (TakesScreen() && passesOnScreen == autopilotScreenPause) PressVirtualKey(scanEnter);
 }
 
+// The autopilot waits while the race is paused, as a player's hands would.
 void AutopilotGameLogic()
 {
-    RunAutopilotPass();
+    if (racePaused == 0) RunAutopilotPass();
     GameLogic();
 }

@@ -5,10 +5,13 @@
 
 #include "app/FrameView.h"
 #include "app/Pass.h"
+#include "app/Pause.h"
+#include "app/RaceRecords.h"
 #include "app/Screens.h"
 #include "app/DisplayMode.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "render/Hud.h"
 #include "render/Preview.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
@@ -78,8 +81,10 @@ const Picture* ScreenPicture()
 // drawn.
 void RaceFrame()
 {
-    const bool first = FrameInPass() == 0;
-    const View& view = FrameView(FrameBlend());
+    // While paused the mouse is not read (the window lets go of the pointer) and every frame
+    // shows the latest step as it stands.
+    const bool first = FrameInPass() == 0 && racePaused == 0;
+    const View& view = FrameView(racePaused != 0 ? 1.0f : FrameBlend());
     BeginRaceDrawing(view);
     if (first) CollectMouseMotion();
     EnterDrawList(view);
@@ -88,6 +93,7 @@ void RaceFrame()
     if (first) CollectMouseMotion();
     AddRaceBars(view);
     DrawRaceSpans(CurrentSurface(displayHandle));
+    DrawHud(RaceHudView(), CurrentSurface(displayHandle));
     if (first) CollectMouseMotion();
 }
 

@@ -4,6 +4,7 @@
 #include "app/FrameView.h"
 
 #include "app/DisplayMode.h"
+#include "app/RaceRecords.h"
 #include "app/Screens.h"
 #include "content/TrackTable.h"
 #include "render/ViewBlend.h"
@@ -143,6 +144,7 @@ void NoteRaceView()
 {
     earlierView = latestView;
     FillRaceView(&latestView);
+    AddRaceExtrasToView(&latestView);
 }
 
 void NotePreviewView(int vehicle)

@@ -4,6 +4,8 @@
 
 #include "app/Autopilot.h"
 #include "app/FrameView.h"
+#include "app/Pause.h"
+#include "app/RaceRecords.h"
 #include "app/Screens.h"
 #include "platform/Platform.h"
 #include "sim/Player.h"
@@ -38,10 +40,14 @@ void GamePass()
 
 void StepScreen()
 {
+    if (screenState == screenRace && racePaused != 0) {
+        return;   // no pass of the game runs while paused
+    }
     if (screenState == screenRace) {
         passState.steppedScreen = screenRace;
         RaceStep();
         ApplyRaceEffects();
+        NoteRaceStepRecords();
         NoteRaceView();
     } else if (screenState == screenVehicleSelect) {
         passState.steppedScreen = screenVehicleSelect;

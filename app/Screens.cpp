@@ -6,6 +6,8 @@
 #include "app/Drawing.h"
 #include "app/DrivingInput.h"
 #include "app/FrameView.h"
+#include "app/Pause.h"
+#include "app/RaceRecords.h"
 #include "app/Sound.h"
 #include "app/DisplayMode.h"
 #include "app/Startup.h"
@@ -116,6 +118,7 @@ void StartFirstLevel()
     levelNumber = 1;
     StartRace(levelNumber);
     ForgetNotedViews();   // no frame of the new race blends from the race before
+    BeginRaceRecords();
     ApplyRaceEffects();
     PlayBackgroundLoop(0);
 }
@@ -156,6 +159,7 @@ void StartNextLevel()
     EnterScreen(screenRace);
     StartRace(levelNumber);
     ForgetNotedViews();   // no frame of the new race blends from the race before
+    BeginRaceRecords();
     ApplyRaceEffects();
     StopSound();
     PlayBackgroundLoop(levelNumber - 1);
@@ -172,10 +176,17 @@ void LeaveGame()
     RequestQuit();
 }
 
-// Esc leaves the race at once; the sound that plays goes on. Driving reads the key-down table.
+// Esc leaves the race at once, paused or not; the sound that plays goes on. The pause key
+// pauses and goes on. Driving reads the key-down table.
 void RaceKey(int scanCode)
 {
+    if (IsPauseKey(scanCode)) {
+        TogglePause();
+        return;
+    }
     if (scanCode != scanEsc) return;
+    EndPause();
+    LeaveRaceRecords();
     SwitchDisplayMode(pictureBits, displayFullScreen);
     EnterScreen(screenMainMenu);
 }
@@ -208,6 +219,8 @@ void GameLogic()
         // missing the game stays a window in the menu until the player activates it again.
         StartProgram(movieProgram, showWindow);
         EnterScreen(screenMainMenu);
+    } else if (screenState == screenRace && racePaused != 0) {
+        NotePausedPass();   // no pass of the game runs while paused
     } else if (screenState == screenRace) {
         ApplyDrivingKeys(ReadDrivingCommand());
     }

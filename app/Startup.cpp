@@ -9,6 +9,7 @@
 #include "app/Drawing.h"
 #include "app/MouseSetup.h"
 #include "app/Options.h"
+#include "app/RaceRecords.h"
 #include "app/Recording.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
@@ -86,6 +87,7 @@ void StartUp(int argc, char** argv)
     FindScreenMode(pictureBits);
     PlayCue(cueStartup);   // plays while loading
     LoadContent();         // ends with the mouse set-up
+    StartRaceRecords();
     if (SetScreenMode(displayFullScreen) == 0) FailWithLastError();
     UsePicturePalette(pictures[pictureTexturesB]);
     PlayBackgroundLoop(menuLoopSlot);   // an empty slot: cuts the start-up sound
@@ -96,6 +98,7 @@ void StartUp(int argc, char** argv)
 void ShutDown()
 {
     RestoreMouse();
+    StopRaceRecords();
     FreeContent();
     CloseTrace();
     CloseInputRecording();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Pause.h"
 #include "app/Screens.h"
 #include "app/DisplayMode.h"
 #include "app/Startup.h"
@@ -120,10 +121,13 @@ void CloseTrace()
 
 // A line that cannot be written whole (a full disk, a pipe whose reader has gone) ends the
 // trace with one message; the game plays on.
+// Only the game's passes are traced, numbered as the game counts them: a pass that ran paused
+// writes no line.
 void TracePassEnd(int32_t pass)
 {
-    if (traceFile == nullptr) return;
-    int length = FormatTraceLine(pass, traceLine, traceLineCapacity);
+    const int32_t gamePass = GamePassNumber(pass);
+    if (traceFile == nullptr || gamePass < 0) return;
+    int length = FormatTraceLine(gamePass, traceLine, traceLineCapacity);
     if (length == 0) return;
     const bool written = std::fwrite(traceLine, 1, static_cast<size_t>(length), traceFile) ==
                              static_cast<size_t>(length) &&

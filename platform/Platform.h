@@ -116,6 +116,7 @@ constexpr int scanN = 49;
 constexpr int scanM = 50;
 constexpr int scanD = 32;
 constexpr int scanC = 46;
+constexpr int scanP = 25;   // pauses a race (and the Pause key, or key_pause, gives the same code)
 constexpr int scanCodeCount = 256;   // size of the key-down table
 
 using DrawCallback = void (*)();
@@ -288,6 +289,10 @@ constexpr uint32_t soundAsync = 0x0001;
 constexpr uint32_t soundLoop = 0x0008;
 constexpr uint32_t soundNoWait = 0x2000;
 int PlayWave(const char* fileName, uint32_t flags);
+// Holds the sound where it is (1) or lets it go on from there (0): the sound that plays, and
+// the device with it, stop without losing their place. A sound started while held is heard
+// once it goes on.
+void PauseSound(int paused);
 
 // Starts a program by its built-in name, from the working directory or else from the install's
 // folder of helper programs, with no shell and without waiting; its end is reaped later.

@@ -11,7 +11,8 @@
 #include "core/Math.h"
 
 constexpr int viewEntryCapacity = 50;   // draw list entries; a race step lists at most 12 + 1 + 18
-constexpr int viewMoverCapacity = 6;    // things that move between steps (opponents, the model)
+constexpr int viewMoverCapacity = 7;    // things that move between steps (opponents, the ghost,
+                                        // the model)
 constexpr int viewBarCapacity = 3;      // the race shows two bars, the selection screen three
 constexpr int32_t noMover = -1;         // an entry that stands still: a track part, the beam
 constexpr int32_t ownMaterials = -1;    // an entry drawn with its mesh's own materials

@@ -34,6 +34,7 @@ enum RecordedKind : int32_t {
     recordedCloseRequest,         // ints: 1 if it ended the loop (windowed), 0 if ignored
     recordedActivate,             // ints: active (a scripted "activate")
     recordedSuspend,              // ints: reason, the callback's answer (SwitchRecordedAway)
+    recordedPauseSound,           // ints: 1 held, 0 going on
 };
 
 enum RecordedCallbackSlot : int32_t {

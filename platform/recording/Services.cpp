@@ -23,6 +23,8 @@ int PlayWave(const char* fileName, uint32_t flags)
     return 1;
 }
 
+void PauseSound(int paused) { RecordCall(recordedPauseSound, nullptr, paused != 0 ? 1 : 0); }
+
 int StartProgram(const char* name, int showCommand)
 {
     RecordCall(recordedStartProgram, name, showCommand, programResult);

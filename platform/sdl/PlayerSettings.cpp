@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Features.h"
 #include "platform/sdl/SdlState.h"
 #include "platform/sdl/Sound.h"
 
@@ -25,16 +26,20 @@ constexpr size_t maxLineLength = 256;
 constexpr const char* settingsFolder = "/velmora/velmora.conf";
 constexpr const char* defaultConfigFolder = "/.config";
 
-enum SettingKind { settingYesNo, settingNumber };
+enum SettingKind { settingYesNo, settingNumber, settingWord };
 
 // A setting of the file other than the keys: its name, what its value is, and where it goes.
 struct FileSetting {
     const char* name;
     SettingKind kind;
     int32_t PlayerSettings::*field;
-    int32_t low, high;     // settingNumber: the range
-    const char* comment;   // the line above it in a printed file
+    int32_t low, high;                    // settingNumber: the range
+    const char* comment;                  // the line above it in a printed file
+    const char* const* words = nullptr;   // settingWord: the words of values 0, 1, ...
 };
+
+// The words of the hud setting, by value.
+constexpr const char* hudWords[] = {"classic", "race", nullptr};
 
 // The key of each action as designed, with the PC scan code the action is known by.
 struct ActionKey {
@@ -57,6 +62,7 @@ constexpr ActionKey actionKeys[keyActionCount] = {
     {"key_sink", SDL_SCANCODE_C, scanC, "sink"},
     {"key_select", SDL_SCANCODE_RETURN, scanEnter, "take the menu entry, start the race"},
     {"key_back", SDL_SCANCODE_ESCAPE, scanEsc, "back to the menu; in the menu, the exit screen"},
+    {"key_pause", SDL_SCANCODE_PAUSE, scanP, "pause and go on in a race (P pauses too)"},
 };
 
 constexpr FileSetting fileSettings[] = {
@@ -81,6 +87,16 @@ constexpr FileSetting fileSettings[] = {
      "yes: on a display faster than the game's 30 passes a second, the frames between passes show\n"
      "# the view moving smoothly; no: each pass is shown until the next (VELMORA_INTERPOLATE=0 "
      "also)"},
+    {"hud", settingWord, &PlayerSettings::raceHud, 0, 1,
+     "race: the race shows the level, your place among the seven, the race clock and your best\n"
+     "# time for the level and vehicle (and keeps best times); classic: the two bars only",
+     hudWords},
+    {"best_times", settingYesNo, &PlayerSettings::bestTimes, 0, 1,
+     "yes: your best time per level and vehicle is kept in $XDG_DATA_HOME/velmora/ (else\n"
+     "# ~/.local/share/velmora/) and the times of a game are printed at its end; hud = race keeps\n"
+     "# them too"},
+    {"ghost", settingYesNo, &PlayerSettings::ghost, 0, 1,
+     "yes: a ghost of your best run of a level races with you (it needs best times kept)"},
 };
 
 constexpr const char* settingsFileHeader =
@@ -162,6 +178,17 @@ bool ParseYesNo(const char* text, int32_t* value)
     return false;
 }
 
+bool ParseWord(const char* text, const char* const* words, int32_t* value)
+{
+    for (int32_t i = 0; words != nullptr && words[i] != nullptr; ++i) {
+        if (SDL_strcasecmp(text, words[i]) == 0) {
+            *value = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ParseNumber(const char* text, int32_t low, int32_t high, int32_t* value)
 {
     char* end = nullptr;
@@ -215,12 +242,16 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
 const char* SetValue(const FileSetting& setting, const char* value, SettingsReader* reader)
 {
     int32_t number = 0;
-    bool valid = setting.kind == settingYesNo
-                     ? ParseYesNo(value, &number)
+    bool valid = setting.kind == settingYesNo ? ParseYesNo(value, &number)
+                 : setting.kind == settingWord
+                     ? ParseWord(value, setting.words, &number)
                      : ParseNumber(value, setting.low, setting.high, &number);
     if (!valid) {
         if (setting.kind == settingYesNo)
             std::snprintf(reader->reason, sizeof reader->reason, "%s is not yes or no", value);
+        else if (setting.kind == settingWord)
+            std::snprintf(reader->reason, sizeof reader->reason, "%s is not %s or %s", value,
+                          setting.words[0], setting.words[1]);
         else
             std::snprintf(reader->reason, sizeof reader->reason,
                           "%s is not a whole number from %d to %d", value, setting.low,
@@ -322,6 +353,9 @@ PlayerSettings DefaultPlayerSettings()
     settings.mouseSensitivity = designedMouseSensitivity;
     settings.invertMouseY = 0;
     settings.interpolate = 1;
+    settings.raceHud = 0;
+    settings.bestTimes = 0;
+    settings.ghost = 0;
     for (int action = 0; action < keyActionCount; ++action)
         settings.keys[action] = actionKeys[action].designedKey;
     return settings;
@@ -355,6 +389,8 @@ void WriteSettingsFile(std::FILE* out, const PlayerSettings& settings)
         int32_t value = settings.*setting.field;
         if (setting.kind == settingYesNo)
             std::fprintf(out, "%s = %s\n", setting.name, value ? "yes" : "no");
+        else if (setting.kind == settingWord)
+            std::fprintf(out, "%s = %s\n", setting.name, setting.words[value]);
         else std::fprintf(out, "%s = %d\n", setting.name, value);
     }
     PrintComment(out, keysComment);
@@ -417,6 +453,7 @@ void ApplyPlayerSettings(const PlayerSettings& settings)
         BindKey(settings.keys[action], actionKeys[action].pcCode);
     }
     SetSoundVolume(settings.mute ? 0 : settings.volume);
+    gameFeatures = {settings.raceHud, settings.bestTimes, settings.ghost};
 }
 
 void LoadPlayerSettings()

@@ -28,6 +28,7 @@ enum KeyAction {
     actionSink,
     actionSelect,
     actionBack,
+    actionPause,
     keyActionCount,
 };
 
@@ -48,6 +49,9 @@ struct PlayerSettings {
     int32_t mouseSensitivity;   // percent of the designed rate, minMouseSensitivity..max
     int32_t invertMouseY;       // 1: moving the mouse forward pitches down instead of up
     int32_t interpolate;   // 1: frames between passes show blended views where the display allows
+    int32_t raceHud;       // 1: hud = race (level, place, clock, best time); 0: classic
+    int32_t bestTimes;     // 1: best times are kept between games
+    int32_t ghost;         // 1: the best run of a level is raced again as a ghost
     int32_t keys[keyActionCount];   // the key of each action, by SDL scancode (USB HID usage)
 };
 

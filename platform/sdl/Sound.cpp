@@ -393,6 +393,8 @@ void PauseSoundDevice(int paused)
     if (deviceId != 0) SDL_PauseAudioDevice(deviceId, paused ? 1 : 0);
 }
 
+void PauseSound(int paused) { PauseSoundDevice(paused); }
+
 void StopSoundSystem()
 {
     if (deviceId != 0) {
