@@ -5,6 +5,8 @@
 // frame shows the same surfaces as the designed one; the tables are sized for the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +22,11 @@
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
+#include "render/Spans.h"
 #include "render/ViewConstants.h"
+#include "sim/Camera.h"
 #include "sim/Player.h"
+#include "sim/Navigation.h"
 #include "sim/Race.h"
 #include "tests/support/GeneratedData.h"
 
@@ -29,17 +34,18 @@ namespace {
 
 constexpr int gameVehicle = 3;   // as the whole-game test chooses
 constexpr uint32_t gameSeed = 1;
-constexpr int passesPerRace = 600;   // views of the first 20 seconds of each race
-constexpr int viewEvery = 25;        // one view in so many passes
+constexpr int passesPerRace = 600;               // views of the first 20 seconds of each race
+constexpr int viewEvery = 25;                    // one view in so many passes
+constexpr double designedPlanesOutside = 1.15;   // pixels, see below
 
 struct FrameSize {
     int width, height;
 };
 
-// 4:3 at twice the designed size, 16:9 (1080 and 1440 lines), 21:9, 4K (taller than the
+// The designed size, 4:3 at twice the designed size, 16:9 (1080 and 1440 lines), 21:9, 4K (taller than the
 // designed edge tables' 2048 rows), a portrait frame narrower than 4:3, and the largest.
-constexpr FrameSize sizes[] = {{1280, 960},  {1920, 1080}, {2560, 1440}, {2560, 1080},
-                               {3840, 2160}, {1080, 1920}, {7680, 4320}};
+constexpr FrameSize sizes[] = {{640, 480},   {1280, 960},  {1920, 1080}, {2560, 1440},
+                               {2560, 1080}, {3840, 2160}, {1080, 1920}, {7680, 4320}};
 
 // The race views, as the game noted them after each of its steps.
 std::vector<View> RaceViews(int level)
@@ -136,6 +142,7 @@ TEST_F(Resolution, EveryPixelOnceAndEveryCornerWithinAPixelAtEverySize)
         char why[160] = "";
         ASSERT_TRUE(FrameFitsTables(size.width, size.height, why, sizeof why)) << why;
         double outsideMost = 0;
+        int64_t spanCount = 0;
         for (const View& raceView : *views) {
             const View view = AtSize(raceView, size.width, size.height);
             BeginRaceDrawing(view);
@@ -147,10 +154,18 @@ TEST_F(Resolution, EveryPixelOnceAndEveryCornerWithinAPixelAtEverySize)
             const std::string fault = CoverageFault(size.width, size.height);
             ASSERT_EQ(fault, "") << size.width << " x " << size.height;
             outsideMost = cornerOutsideMost > outsideMost ? cornerOutsideMost : outsideMost;
+            spanCount += spanEnd - spans;
         }
-        std::printf("%5d x %4d: corners at most %.3f pixels outside\n", size.width, size.height,
+        std::printf("%5d x %4d: %zu views, %lld spans a view, corners at most %.4f pixels out\n",
+                    size.width, size.height, views->size(),
+                    static_cast<long long>(spanCount / static_cast<int64_t>(views->size())),
                     outsideMost);
-        EXPECT_LE(outsideMost, 1.0) << size.width << " x " << size.height;
+        // At 640 x 480 the planes keep the designed whole degrees: the vertical one at 53
+        // degrees lies 320 (cot 53 - 3 / 4) = 1.14 pixels beyond the frame's last line. At any
+        // other size they lie on the frame's edges.
+        const bool designed = size.width == designedViewWidth && size.height == designedViewHeight;
+        EXPECT_LE(outsideMost, designed ? designedPlanesOutside : 1.0)
+            << size.width << " x " << size.height;
     }
 }
 
@@ -229,6 +244,110 @@ TEST_F(Resolution, TwiceTheSizeShowsTheSameSurfacesAsTheDesignedFrame)
                 static_cast<long long>(disagreeing), static_cast<long long>(pixels),
                 100.0 * disagreeing / pixels, 100.0 * worst);
     EXPECT_LE(worst, disagreementBound);
+}
+
+// view_distance = far: the view's free entries take whole segments of track beyond the listed
+// ones (the one before them, then those after, in track order); designed leaves the game's list
+// exactly as it is.
+TEST_F(Resolution, FarViewAddsWholeSegmentsBeyondTheDesignedOnes)
+{
+    View designed{}, far{};
+    farViewDistance = false;
+    FillRaceView(&designed);
+    farViewDistance = true;
+    FillRaceView(&far);
+    farViewDistance = false;
+    ASSERT_EQ(designed.drawCount, drawCount);
+    ASSERT_GT(far.drawCount, designed.drawCount);
+    ASSERT_LE(far.drawCount, viewEntryCapacity);
+    EXPECT_EQ((far.drawCount - designed.drawCount) % 3, 0);
+    int lowest = 1 << 30, highest = -1;
+    for (int e = 0; e < designed.drawCount; ++e) {
+        EXPECT_EQ(far.drawList[e].mesh, designed.drawList[e].mesh);
+        if (designed.drawList[e].mover != noMover) continue;
+        lowest = std::min(lowest, designed.drawList[e].segment);
+        highest = std::max(highest, designed.drawList[e].segment);
+    }
+    DrawEntry listed[viewEntryCapacity];
+    const int count = ListFarTrack(listed, viewEntryCapacity - designed.drawCount);
+    ASSERT_EQ(count, far.drawCount - designed.drawCount);
+    int expected = listed[0].entrySegment == lowest - 1 ? lowest - 1 : highest + 1;
+    for (int e = 0; e < count; e += 3) {
+        EXPECT_EQ(listed[e].entrySegment, expected) << e;
+        EXPECT_EQ(listed[e + 2].entrySegment, expected) << e;
+        EXPECT_EQ(listed[e].entryOpponent, -1);
+        expected = expected == lowest - 1 ? highest + 1 : expected + 1;
+    }
+}
+
+// The selection picture on a 1920 x 1080 frame: scaled by 1080 / 480 = 2.25 to 1440 x 1080,
+// centred (columns 240 .. 1679), the sides showing each row's edge pixel; read from a picture
+// of exactly 640 x 480 pixels, never past it.
+TEST(ResolutionLayout, SelectionPictureScaledCentredWithEdgeColouredSides)
+{
+    std::vector<uint8_t> picture(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x)
+            picture[y * 640 + x] = static_cast<uint8_t>((x + 3 * y) % 251);
+    }
+    const uint8_t* savedPixels = backgroundPixels;
+    const int32_t savedRow = backgroundRowBytes;
+    backgroundPixels = picture.data();
+    backgroundRowBytes = 640;
+    backgroundWidth = 640;
+    backgroundHeight = 480;
+    constexpr int width = 1920, height = 1080;
+    char why[160];
+    ASSERT_TRUE(SizeSpanList(height, why, sizeof why)) << why;
+    SetViewConstants(width, height);
+    spanEnd = spans;
+    for (int y = 0; y < height; ++y) *NextSpan() = {0, y, width, 0, 0, 0, 0, 0};
+    spanEnd->x = spanEndMarker;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
+    DrawingSurface surface = {width, height, 8, width, pixels.data(), {}};
+    DrawSpansPreview(&surface);
+    for (int y : {0, 1, 2, 539, 1077, 1079}) {
+        const int row = std::min(479, static_cast<int>((y + 0.5) / 2.25));
+        for (int x : {0, 239, 240, 241, 960, 1678, 1679, 1680, 1919}) {
+            const int column = std::clamp(static_cast<int>(std::floor((x - 240 + 0.5) / 2.25)), 0,
+                                          639);
+            EXPECT_EQ(pixels[static_cast<size_t>(y) * width + x], picture[row * 640 + column])
+                << x << ", " << y;
+        }
+    }
+    backgroundPixels = savedPixels;
+    backgroundRowBytes = savedRow;
+    SetViewConstants(designedViewWidth, designedViewHeight);
+}
+
+// The race bars at 1920 x 1080: 2.25 times their designed length and height, their top margins
+// likewise, and their ends 20 x 2.25 = 45 pixels from the right edge.
+TEST(ResolutionLayout, RaceBarsKeepTheirRightMarginInTheFramesMeasure)
+{
+    SetViewConstants(1920, 1080);
+    View view{};
+    view.barCount = 2;
+    view.bars[0] = {100, 50};
+    view.bars[1] = {100, 100};
+    spanEnd = spans;
+    AddRaceBars(view);
+    int healthRows = 0, healthTop = 1 << 30, speedTop = 1 << 30;
+    for (const Span* span = spans; span < spanEnd; ++span) {
+        EXPECT_GE(span->x, 1875 - 225) << span->y;
+        EXPECT_LE(span->x + span->count, 1875) << span->y;
+        if (span->material == -148) {   // the full health bar
+            EXPECT_EQ(span->count, 225);
+            healthRows += 1;
+            healthTop = std::min(healthTop, span->y);
+        }
+        if (span->material == -12) speedTop = std::min(speedTop, span->y);
+        // The rest of the half-full speed bar ends at the bar's end.
+        if (span->material == -100) EXPECT_EQ(span->x + span->count, 1875);
+    }
+    EXPECT_EQ(healthRows, 23);   // 10 x 2.25, rounded
+    EXPECT_EQ(healthTop, 23);    // 10 x 2.25 below the top
+    EXPECT_EQ(speedTop, 68);     // 30 x 2.25
+    SetViewConstants(designedViewWidth, designedViewHeight);
 }
 
 TEST(ResolutionTables, AFrameBeyondTheTablesIsRefusedWithItsReason)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The framework start, the display modes and the window.
 //
-// Every mode is 640 x 480, with 8 bits (palette indices) or 16 bits (RGB565) per pixel, drawn
-// into a back buffer in system memory. Full screen is the desktop's own resolution with the
+// The picture screens' mode is 640 x 480 with 16 bits (RGB565) per pixel, the 3D screens' mode
+// 8 bits (palette indices) at the frame's size (640 x 480 unless the player set another
+// resolution, FrameSize.cpp), both drawn into a back buffer in system memory. Full screen is the desktop's own resolution with the
 // picture scaled to fit: aspect ratio kept, sharp (nearest) scaling, black borders. No display
 // mode of the desktop is ever changed. A window shows the picture scaled up by the largest whole
 // factor that fits the desktop, and keeps its place when the game leaves and re-enters it.
