@@ -264,9 +264,9 @@ TEST_F(Resolution, FarViewAddsWholeSegmentsBeyondTheDesignedOnes)
     int lowest = 1 << 30, highest = -1;
     for (int e = 0; e < designed.drawCount; ++e) {
         EXPECT_EQ(far.drawList[e].mesh, designed.drawList[e].mesh);
-        if (designed.drawList[e].mover != noMover) continue;
-        lowest = std::min(lowest, designed.drawList[e].segment);
-        highest = std::max(highest, designed.drawList[e].segment);
+        if (drawList[e].entryOpponent >= 0) continue;
+        lowest = std::min(lowest, drawList[e].entrySegment);
+        highest = std::max(highest, drawList[e].entrySegment);
     }
     DrawEntry listed[viewEntryCapacity];
     const int count = ListFarTrack(listed, viewEntryCapacity - designed.drawCount);
