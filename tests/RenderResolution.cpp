@@ -16,6 +16,7 @@
 #include "app/ContentStartup.h"
 #include "app/Drawing.h"
 #include "app/FrameView.h"
+#include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/recording/Recording.h"
@@ -26,9 +27,9 @@
 #include "render/ViewConstants.h"
 #include "sim/Camera.h"
 #include "sim/Player.h"
-#include "sim/Navigation.h"
 #include "sim/Race.h"
 #include "tests/support/GeneratedData.h"
+#include "tests/support/RaceStart.h"
 
 namespace {
 
@@ -50,17 +51,11 @@ constexpr FrameSize sizes[] = {{640, 480},   {1280, 960},  {1920, 1080}, {2560, 
 // The race views, as the game noted them after each of its steps.
 std::vector<View> RaceViews(int level)
 {
-    player = PlayerState{};
-    chosenVehicle = gameVehicle;
-    levelNumber = level;
-    screenState = screenRace;
-    menuIndex = 0;
-    StartRace(level);
-    ApplyRaceEffects();
-    SeedRandom(gameSeed);
+    StartTestRace(level, gameVehicle, gameSeed);
     std::vector<View> views;
     for (int pass = 0; pass < passesPerRace && screenState == screenRace; ++pass) {
         AutopilotGameLogic();
+        StepScreen();
         RaceFrame();
         if (pass % viewEvery == 0) views.push_back(FrameView(1.0f));
     }

@@ -3,10 +3,11 @@
 //
 // The picture screens' mode is 640 x 480 with 16 bits (RGB565) per pixel, the 3D screens' mode
 // 8 bits (palette indices) at the frame's size (640 x 480 unless the player set another
-// resolution, FrameSize.cpp), both drawn into a back buffer in system memory. Full screen is the desktop's own resolution with the
-// picture scaled to fit: aspect ratio kept, sharp (nearest) scaling, black borders. No display
-// mode of the desktop is ever changed. A window shows the picture scaled up by the largest whole
-// factor that fits the desktop, and keeps its place when the game leaves and re-enters it.
+// resolution, FrameSize.cpp), both drawn into a back buffer in system memory. Full screen is
+// the desktop's own resolution with the picture scaled to fit: aspect ratio kept, sharp
+// (nearest) scaling, black borders. No display mode of the desktop is ever changed. A window
+// shows the picture scaled up by the largest whole factor that fits the desktop, and keeps its
+// place when the game leaves and re-enters it.
 #include <cstdio>
 #include <cstring>
 

@@ -191,9 +191,9 @@ const FileCase fileCases[] = {
      "resolution = wide\n"
      "view_distance = near\n",
      7,
-     {":2: resolution = 7681x4320: not 640x480, desktop or WIDTHxHEIGHT",
-      ":4: resolution = 319x240:", ":7: resolution = wide:",
-      ":8: view_distance = near: not designed or far"},
+     {":2: resolution: 7681x4320 is not 640x480, desktop or WIDTHxHEIGHT",
+      ":4: resolution: 319x240 is not", ":7: resolution: wide is not",
+      ":8: view_distance: near is not designed or far; ignored"},
      Widescreen},
     {"remappedKeys",
      "key_faster = W\n"
