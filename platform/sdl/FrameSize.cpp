@@ -8,7 +8,8 @@
 // once at start-up for the largest frame the setting allows, so neither a frame nor a change of
 // the window's size allocates: a window smaller than that is drawn at its own size inside the
 // buffers, a larger one at the largest size and scaled.
-#include <cmath>
+#include "platform/sdl/FrameSize.h"
+
 #include <new>
 
 #include "platform/sdl/SdlState.h"
