@@ -14,6 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "app/ContentStartup.h"
+#include "app/DisplayMode.h"
 #include "app/Drawing.h"
 #include "app/FrameView.h"
 #include "app/Pass.h"
