@@ -301,7 +301,11 @@ TEST(RenderHoles, WiderFramesAndTheFarView)
                     passes);
     }
     ASSERT_GT(passes, 0);
-    for (int i = 0; i < 4; i += 2) EXPECT_LE(sizes[i + 1].holePasses, sizes[i].holePasses);
+    constexpr int farHolePassLimit = 5;   // near zero: none measured at either size
+    for (int i = 0; i < 4; i += 2) {
+        EXPECT_LE(sizes[i + 1].holePasses, sizes[i].holePasses);
+        EXPECT_LE(sizes[i + 1].holePasses, farHolePassLimit);
+    }
 }
 
 }   // namespace
