@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/DisplayMode.h"
+#include "app/FrameView.h"
 #include "app/MouseSetup.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
@@ -15,6 +16,7 @@
 #include "platform/Script.h"
 #include "render/Pipeline.h"
 #include "render/RaceFrame.h"
+#include "render/Rasteriser.h"
 #include "sim/Camera.h"
 #include "sim/Driving.h"
 #include "sim/Mouse.h"
@@ -38,6 +40,22 @@ uint32_t RandomSeed()
     return static_cast<uint32_t>(CurrentTimeSeconds());
 }
 
+// The renderer's tables sized once for the largest frame this run can draw; a frame they cannot
+// hold ends the start with the reason instead of losing rows.
+void SizeRendererForFrames()
+{
+    FrameSetting frame{};
+    GetFrameSetting(&frame);
+    farViewDistance = frame.farView != 0;
+    char why[fatalTextCapacity];
+    if (!SizeSpanList(frame.largestHeight, why, sizeof why) ||
+        !FrameFitsTables(frame.largestWidth, frame.largestHeight, why, sizeof why)) {
+        char text[2 * fatalTextCapacity];
+        std::snprintf(text, sizeof text, "velmora: cannot draw at the resolution set: %s", why);
+        FatalError(text);
+    }
+}
+
 }   // namespace
 
 void LoadContent()
@@ -48,6 +66,7 @@ void LoadContent()
     // and DegreeIndex rounds its own products to single precision.
     ResetRaceState();
     SetViewConstants(screenWidth, screenHeight);
+    SizeRendererForFrames();
     runSeed = RandomSeed();
     SeedRandom(runSeed);
 

@@ -16,11 +16,22 @@ constexpr int systemMemoryBackBuffer = 1;
 
 }   // namespace
 
-// The first half of a mode change: finds the first 640 x 480 mode of this depth into the one
-// record (left as it was when there is none) and copies its size into the screen globals.
+// The first half of a mode change: finds the first mode of this depth into the one record (left
+// as it was when there is none) and copies its size into the screen globals. The picture
+// screens' mode is 640 x 480; the 3D screens' has the frame's size, 640 x 480 unless the player
+// set another resolution.
 void FindScreenMode(int bitsPerPixel)
 {
-    FindDisplayMode(&modeRecord, displayWidth, displayHeight, bitsPerPixel);
+    int width = displayWidth, height = displayHeight;
+    if (bitsPerPixel == indexedBits) {
+        FrameSetting frame{};
+        GetFrameSetting(&frame);
+        if (frame.width > 0 && frame.height > 0) {
+            width = frame.width;
+            height = frame.height;
+        }
+    }
+    FindDisplayMode(&modeRecord, width, height, bitsPerPixel);
     screenWidth = modeRecord.width;
     screenHeight = modeRecord.height;
     screenBits = modeRecord.bitsPerPixel;

@@ -141,9 +141,13 @@ void SetRenderSources(const Picture* background, const Picture* textures)
     if (IsUsableBackground(background)) {
         backgroundPixels = background->pixels;
         backgroundRowBytes = background->rowBytes;
+        backgroundWidth = background->width;
+        backgroundHeight = background->height;
     } else {
         backgroundPixels = blankBackground;
         backgroundRowBytes = fullWidth;
+        backgroundWidth = fullWidth;
+        backgroundHeight = fullHeight;
     }
     const uint8_t* tiles = IsUsableTexturePicture(textures) ? textures->pixels : blankTextures;
     textureSlots[0] = tiles;

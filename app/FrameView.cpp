@@ -17,6 +17,8 @@ static_assert(drawListSize <= viewEntryCapacity, "the view holds the whole draw 
 static_assert(opponentTotal <= viewMoverCapacity, "every opponent is a mover of the view");
 static_assert(vehicleCount <= viewMoverCapacity, "the preview's model is the mover of its number");
 
+bool farViewDistance = false;
+
 namespace {
 
 // A scene no step has: the views noted before a race start or at start-up.
@@ -55,8 +57,11 @@ int32_t CurrentScene()
 void FillEye(View* view)
 {
     view->scene = CurrentScene();
-    view->width = screenWidth;
-    view->height = screenHeight;
+    // The frame's size is the surface's: in a window it may follow the window between steps.
+    const DrawingSurface* surface = CurrentSurface(displayHandle);
+    const bool indexed = surface != nullptr && surface->bitsPerPixel == indexedBits;
+    view->width = indexed ? surface->width : screenWidth;
+    view->height = indexed ? surface->height : screenHeight;
     view->viewOrientation = viewOrientation;
     view->heading = player.heading;
     view->pitch = player.pitch;
@@ -105,6 +110,13 @@ void FillRaceView(View* view)
     FillMovers(view);
     int count = drawCount < 0 ? 0 : drawCount < drawListSize ? drawCount : drawListSize;
     for (int e = 0; e < count; ++e) view->drawList[e] = ListedEntry(*view, drawList[e]);
+    if (farViewDistance) {
+        // The free entries take the track beyond the designed pieces.
+        static DrawEntry far[viewEntryCapacity];
+        const int farCount = ListFarTrack(far, viewEntryCapacity - count);
+        for (int e = 0; e < farCount; ++e) view->drawList[count + e] = ListedEntry(*view, far[e]);
+        count += farCount;
+    }
     view->drawCount = count;
     view->firstVisibleSegment = firstVisibleSegment;
     view->barCount = 0;

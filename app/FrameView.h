@@ -5,6 +5,10 @@
 // the game's state is read or written by the drawing.
 #pragma once
 
+// True when the player's view_distance is far: the race view lists the track beyond the designed
+// pieces in its free entries (set at start-up).
+extern bool farViewDistance;
+
 #include "render/View.h"
 
 // After the race's step of a pass and its effects: the view of this step becomes the latest,

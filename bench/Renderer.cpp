@@ -39,6 +39,7 @@
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
 #include "render/ViewBlend.h"
+#include "platform/sdl/Present.h"
 #include "sim/Opponents.h"
 #include "sim/Player.h"
 #include "sim/Driving.h"
@@ -455,5 +456,73 @@ void BM_PreviewFrame(benchmark::State& state)
     state.SetLabel(realContent ? "level 1" : "synthetic level");
 }
 BENCHMARK(BM_PreviewFrame);
+
+}   // namespace
+
+namespace {
+
+// ---- The race frame at other sizes ----------------------------------------------------------
+
+// The race frame with its presentation at the frame's size: the drawing of every pose (as
+// BM_RaceFrame) into a width x height back buffer, then the conversion of that buffer through
+// the palette into 32-bit pixels, which a page flip does into the locked page (the graphics
+// card's scaling to the screen is not counted). "frameMicroseconds" per frame; "coreAt60" and
+// "coreAt144" the share of one core that 60 and 144 such frames a second take (above 1: that
+// rate cannot be reached on one core).
+void BM_RaceFrameAtSize(benchmark::State& state)
+{
+    SetUp();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    char why[160];
+    if (!SizeSpanList(height, why, sizeof why) ||
+        !FrameFitsTables(width, height, why, sizeof why)) {
+        state.SkipWithError(why);
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+    std::vector<uint32_t> page(static_cast<size_t>(width) * height);
+    uint32_t palette[paletteSize];
+    for (int i = 0; i < paletteSize; ++i) palette[i] = 0xFF000000u | uint32_t(i * 0x010203);
+    DrawingSurface surface = {width, height, 8, width, pixels.data(), {}};
+    double total = 0, present = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (const Pose& pose : poses) {
+            View view = pose.view;
+            view.width = width;
+            view.height = height;
+            const double start = Now();
+            BeginRaceDrawing(view);
+            EnterDrawList(view);
+            ScanEdges();
+            AddRaceBars(view);
+            DrawSpansRace(&surface);
+            const double converted = Now();
+            ConvertIndexedRows(pixels.data(), width, palette,
+                               reinterpret_cast<uint8_t*>(page.data()), width * 4, width, height);
+            benchmark::ClobberMemory();
+            present += Since(converted);
+            total += Since(start);
+            ++frames;
+        }
+    }
+    SetViewConstants(viewW, viewH);
+    if (frames > 0) {
+        const double seconds = total / frames / 1e9;
+        state.counters["frameMicroseconds"] = seconds * 1e6;
+        state.counters["presentShare"] = present / total;
+        state.counters["coreAt60"] = seconds * 60;
+        state.counters["coreAt144"] = seconds * 144;
+        state.counters["megabytes"] = (width * 5.0 * height) / 1e6;   // back buffer and page
+    }
+}
+BENCHMARK(BM_RaceFrameAtSize)
+    ->Args({640, 480})
+    ->Args({1280, 960})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->MinTime(1.0);
 
 }   // namespace

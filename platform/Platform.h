@@ -170,6 +170,18 @@ void RegisterPassEndCallback(PassEndCallback callback);
 // was found; otherwise 0 and mode is left as it was.
 int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel);
 
+// The frame of the 3D screens as the player set it (the resolution and view_distance
+// settings). width x height is the size the 8-bit mode has now: 640 x 480 as designed; the
+// display's or the window's own size, or a size the player named. It may change with the window
+// while the mode is set; it never exceeds largestWidth x largestHeight, the size the run's work
+// buffers are sized for at start-up. The picture screens' 16-bit mode is always 640 x 480.
+struct FrameSetting {
+    int32_t width, height;
+    int32_t largestWidth, largestHeight;
+    int32_t farView;   // 1: the race view reaches beyond the designed pieces
+};
+void GetFrameSetting(FrameSetting* setting);
+
 // Sets the mode: full screen (windowed 0) or a window (windowed 1), pageCount pages, a
 // system-memory back buffer when systemMemory is 1. Creates the window on the first call.
 // Returns 1 on success, 0 on failure (see LastErrorCode); on failure the previous mode stays.

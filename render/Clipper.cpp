@@ -30,22 +30,34 @@ ClipPlane SetWorldClipPlane(const Vec3& viewNormal)
     return plane;
 }
 
+// The side planes of the pyramid whose edges pass angle from the forward axis on one side.
+// At the designed size the angle goes through the whole-degree tables like every other angle
+// of the game; at any other size the plane lies on the frame's edge itself.
+static void SideSines(double angle, double* s, double* c)
+{
+    if (designedView) {
+        int index = DegreeIndex(angle);
+        *s = sinTable[index];
+        *c = cosTable[index];
+        return;
+    }
+    *s = std::sin(angle);
+    *c = std::cos(angle);
+}
+
 void SetUpFrustum(const Vec3& eye, const Mat3& orientation)
 {
     frameEye = eye;
     frameOrientation = orientation;
-    // Half angles of the view: atan(1) horizontally, atan(4/3) vertically for 640 x 480. They
-    // go through the whole-degree tables like every other angle (45 and 53 degrees).
-    double halfWidth = std::atan(2 / fieldOfView * projScale / xScreenScale);
-    int index = DegreeIndex(halfWidth);
-    double s = sinTable[index], c = cosTable[index];
+    // Angles of the planes' normals from the view's sides: atan(1) horizontally and atan(4/3)
+    // vertically for 640 x 480 (45 and 53 degrees through the tables). A plane with normal
+    // (s, 0, c) keeps x / z >= -c / s, the frame's left edge at x / z = -xScreenScale / projScale.
+    double s, c;
+    SideSines(std::atan(2 / fieldOfView * projScale / xScreenScale), &s, &c);
     frustumPlanes[leftPlane] = SetWorldClipPlane({s, 0, c});
     frustumPlanes[rightPlane] = SetWorldClipPlane({-s, 0, c});
 
-    double halfHeight = std::atan(2 / fieldOfView * projScale / yScreenScale);
-    index = DegreeIndex(halfHeight);
-    s = sinTable[index];
-    c = cosTable[index];
+    SideSines(std::atan(2 / fieldOfView * projScale / yScreenScale), &s, &c);
     frustumPlanes[bottomPlane] = SetWorldClipPlane({0, s, c});
     frustumPlanes[topPlane] = SetWorldClipPlane({0, -s, c});
 }

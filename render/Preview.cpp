@@ -9,6 +9,7 @@
 #include "render/RaceFrame.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
+#include "render/ViewConstants.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ constexpr Vec3 previewPlace = {0, 0, 50};   // the model stands 50 units ahead o
 constexpr int barLeft = 20;
 constexpr double barLength = 100;
 constexpr int barFill = 100, barRest = 9;
+constexpr int barRows = 10;
 constexpr int barTops[viewBarCapacity] = {180, 240, 300};
 
 }   // namespace
 
 void BuildPreviewSpans(const View& view)
 {
+    UseViewSize(view.width, view.height);
     SetUpFrustum(view.eye, view.viewOrientation);
     ClearEdgeLists();
     ResetRasterAllocators();
@@ -44,9 +47,18 @@ void BuildPreviewSpans(const View& view)
     }
     ScanEdges();
 
+    // On a frame of another size the bars keep their places on the scaled picture.
+    const ViewLayout layout = LayoutOfView();
     for (int b = 0; b < view.barCount && b < viewBarCapacity; ++b) {
-        AddBarSpans(barTops[b], barLeft, barLength, barFill, barRest, view.bars[b].fullScale,
-                    view.bars[b].value);
+        if (designedView) {
+            AddBarSpans(barTops[b], barLeft, barLength, barFill, barRest, view.bars[b].fullScale,
+                        view.bars[b].value);
+            continue;
+        }
+        AddBarSpansRows(ScaledPixels(layout, barTops[b]),
+                        layout.left + ScaledPixels(layout, barLeft),
+                        ScaledPixels(layout, barLength), ScaledPixels(layout, barRows), barFill,
+                        barRest, view.bars[b].fullScale, view.bars[b].value);
     }
 }
 

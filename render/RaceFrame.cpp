@@ -11,6 +11,7 @@
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
+#include "render/ViewConstants.h"
 
 // The entry being drawn, placed in the frame of the player's position. Its arrays hold
 // workMeshCapacity records each, allocated once by AllocateWorkBuffers.
@@ -31,6 +32,8 @@ struct BarLayout {
 };
 constexpr BarLayout speedBar = {30, 520, 100, 12, 100};
 constexpr BarLayout healthBar = {10, 520, 100, 148, 100};
+constexpr double barRightMargin = 20;   // from the bars' end to the frame's right edge
+constexpr double barRows = 10;
 
 bool WorkMeshReady() { return workMesh.vertices != nullptr && workMesh.polygons != nullptr; }
 
@@ -195,6 +198,7 @@ void OrientMesh(const Vec3& direction, const Mesh* mesh)
 
 void BeginRaceDrawing(const View& view)
 {
+    UseViewSize(view.width, view.height);
     SetUpFrustum(view.eye, view.viewOrientation);
     ClearEdgeLists();
     ResetRasterAllocators();
@@ -211,10 +215,21 @@ void EnterDrawList(const View& view)
 void AddRaceBars(const View& view)
 {
     const BarLayout* layouts[] = {&speedBar, &healthBar};
+    // On a frame of another size the bars grow with its height and keep their margins to the
+    // top and the right edge in the same measure.
+    const ViewLayout layout = LayoutOfView();
+    const int rightEdge = static_cast<int>(viewWidth) - ScaledPixels(layout, barRightMargin);
     for (int b = 0; b < view.barCount && b < 2; ++b) {
         const BarLayout& bar = *layouts[b];
-        AddBarSpans(bar.top, bar.left, bar.length, bar.fillColour, bar.restColour,
-                    view.bars[b].fullScale, view.bars[b].value);
+        if (designedView) {
+            AddBarSpans(bar.top, bar.left, bar.length, bar.fillColour, bar.restColour,
+                        view.bars[b].fullScale, view.bars[b].value);
+            continue;
+        }
+        const int length = ScaledPixels(layout, bar.length);
+        AddBarSpansRows(ScaledPixels(layout, bar.top), rightEdge - length, length,
+                        ScaledPixels(layout, barRows), bar.fillColour, bar.restColour,
+                        view.bars[b].fullScale, view.bars[b].value);
     }
 }
 

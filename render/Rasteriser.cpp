@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <new>
 #include <utility>
 
 // Edge and surface records, reused every frame from the first record on. The surface
@@ -18,12 +20,16 @@ int32_t edgesInUse = 0;
 int32_t surfacesInUse = 0;
 int32_t edgeOverflowCount = 0;
 int32_t spanOverflowCount = 0;
+double cornerOutsideMost = 0;
 
 // The span list of the frame, ended by a record whose x is spanEndMarker. The extra record
-// past spanCapacity is room for the marker of a full list. Zero-initialised, so that the
-// program file does not carry it: the first marker is written at start-up (below).
-Span spans[spanCapacity + 1];
-Span* spanEnd = spans;
+// past spanCapacity is room for the marker of a full list. The designed list serves every
+// frame of up to 480 lines; SizeSpanList replaces it once for a taller one. Zero-initialised,
+// so that the program file does not carry it: the first marker is written at start-up (below).
+static Span designedSpans[designedSpanCapacity + 1];
+Span* spans = designedSpans;
+int32_t spanCapacity = designedSpanCapacity;
+Span* spanEnd = designedSpans;
 
 bool plainRasterPath = false;
 
@@ -62,16 +68,25 @@ int ScanLineCount()
 
 // Clamps a screen point to the pixel centres' range, -0.5 .. size - 0.5 (not-a-number to the
 // low end), in place: later polygons sharing the point see the clamped value.
+void NoteOutside(double distance)
+{
+    if (distance > cornerOutsideMost) cornerOutsideMost = distance;
+}
+
 void ClampPoint(ScreenPoint* point, double maxX, double maxY)
 {
     if (!(point->x >= -0.5)) {
+        NoteOutside(-0.5 - point->x);
         point->x = -0.5;
     } else if (point->x > maxX) {
+        NoteOutside(point->x - maxX);
         point->x = maxX;
     }
     if (!(point->y >= -0.5)) {
+        NoteOutside(-0.5 - point->y);
         point->y = -0.5;
     } else if (point->y > maxY) {
+        NoteOutside(point->y - maxY);
         point->y = maxY;
     }
 }
@@ -133,6 +148,41 @@ int32_t FirstPixel(int32_t x)
 }
 
 }   // namespace
+
+bool FrameFitsTables(int width, int height, char* why, int whySize)
+{
+    const char* fault = nullptr;
+    if (width < 1 || height < 1 || width > maxViewWidth || height > scanLineRows) {
+        fault = "is outside the largest frame the renderer draws, 7680 x 4320";
+    } else if (static_cast<int64_t>(spanCapacity) * designedViewHeight <
+               static_cast<int64_t>(designedSpanCapacity) * height) {
+        fault = "has more lines than the span list was sized for";
+    }
+    if (fault != nullptr && why != nullptr && whySize > 0)
+        std::snprintf(why, static_cast<size_t>(whySize), "a %d x %d frame %s", width, height,
+                      fault);
+    return fault == nullptr;
+}
+
+bool SizeSpanList(int height, char* why, int whySize)
+{
+    if (height > scanLineRows) return FrameFitsTables(1, height, why, whySize);
+    const int64_t wanted = static_cast<int64_t>(designedSpanCapacity) * height / designedViewHeight;
+    if (wanted <= spanCapacity) return true;
+    Span* list = new (std::nothrow) Span[static_cast<size_t>(wanted) + 1];
+    if (list == nullptr) {
+        if (why != nullptr && whySize > 0)
+            std::snprintf(why, static_cast<size_t>(whySize),
+                          "no memory for the span list of a frame of %d lines", height);
+        return false;
+    }
+    if (spans != designedSpans) delete[] spans;
+    list[0].x = spanEndMarker;
+    spans = list;
+    spanEnd = list;
+    spanCapacity = static_cast<int32_t>(wanted);
+    return true;
+}
 
 void ClearEdgeLists()
 {

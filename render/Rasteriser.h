@@ -8,6 +8,7 @@
 
 #include "content/Mesh.h"
 #include "render/Pipeline.h"
+#include "render/ViewConstants.h"
 
 struct Surface;
 struct ActiveEdge;
@@ -64,12 +65,24 @@ inline int32_t TruncToInt32(double value)
 
 constexpr int edgeCapacity = 50000;
 constexpr int surfaceCapacity = 50000;
-constexpr int spanCapacity = 200000;   // plus one record for the end marker
-constexpr int scanLineRows = 2048;
-constexpr int32_t spanEndMarker = -1;   // x of the record after the last span
+// The span list holds this many records for a frame of up to 480 lines (plus one for the end
+// marker); a taller frame gets as many per line (SizeSpanList).
+constexpr int designedSpanCapacity = 200000;
+constexpr int scanLineRows = maxViewHeight;   // edge-table rows: one per line of the largest frame
+constexpr int32_t spanEndMarker = -1;         // x of the record after the last span
 
-extern Span spans[spanCapacity + 1];
-extern Span* spanEnd;   // the end marker after ScanEdges and the bars
+extern Span* spans;            // spanCapacity + 1 records
+extern int32_t spanCapacity;   // designedSpanCapacity unless SizeSpanList made it more
+extern Span* spanEnd;          // the end marker after ScanEdges and the bars
+
+// The span list's records for frames of up to height lines: as many per line as the designed
+// list has for 480, allocated once (at start-up, before any frame) and never per frame; a
+// smaller height keeps the list as it is. False, with the reason in why, when the height is
+// beyond the edge tables' rows or the memory cannot be had; the list then stays as it was.
+bool SizeSpanList(int height, char* why, int whySize);
+// True when a width x height frame fits the tables as they are sized now; otherwise false with
+// the reason in why (the frame would otherwise lose rows or spans).
+bool FrameFitsTables(int width, int height, char* why, int whySize);
 
 extern int32_t edgesInUse;      // edge records filled since ResetRasterAllocators
 extern int32_t surfacesInUse;   // surface records filled, at most surfaceCapacity
@@ -77,6 +90,10 @@ extern int32_t surfacesInUse;   // surface records filled, at most surfaceCapaci
 // (a half-entered polygon would break the balance of its surface on every line).
 extern int32_t edgeOverflowCount;
 extern int32_t spanOverflowCount;   // spans that overwrote the last record of a full table
+// The farthest, in pixels, that a polygon corner lay outside the pixel centres' range before the
+// clamp, since it was last set to 0 (not-a-number counts as nothing): how close the side planes
+// keep the clipped polygons to the frame's edges.
+extern double cornerOutsideMost;
 
 void ClearEdgeLists();
 // Sets the edge and surface allocators back to their first records.

@@ -3,13 +3,16 @@
 // index per pixel, into the back buffer between the platform's begin and end of direct access.
 #include "render/Spans.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/Platform.h"
 #include "render/Rasteriser.h"
+#include "render/ViewConstants.h"
 
 const uint8_t* backgroundPixels = nullptr;
 int32_t backgroundRowBytes = 0;
+int32_t backgroundWidth = 640, backgroundHeight = 480;
 const uint8_t* textureSlots[textureSlotCount] = {};
 
 namespace {
@@ -159,19 +162,70 @@ void DrawSpansRace(DrawingSurface* surface)
     });
 }
 
+namespace {
+
+// The selection picture on a frame of another size: scaled by the frame's height / 480 with its
+// aspect kept (nearest pixels), centred, each side showing its row's edge pixel. Frame column x
+// shows picture column pictureColumn[x], frame line y picture row pictureRow[y]; both are
+// built when the frame's size changes, never per frame.
+int32_t pictureColumn[maxViewWidth];
+int32_t pictureRow[maxViewHeight];
+int32_t mappedWidth = 0, mappedHeight = 0, mappedPictureWidth = 0, mappedPictureHeight = 0;
+
+int32_t HeldIn(int64_t value, int32_t count)
+{
+    return static_cast<int32_t>(value < 0 ? 0 : (value >= count ? count - 1 : value));
+}
+
+void MapPicture(int32_t width, int32_t height)
+{
+    if (width == mappedWidth && height == mappedHeight && backgroundWidth == mappedPictureWidth &&
+        backgroundHeight == mappedPictureHeight) {
+        return;
+    }
+    const ViewLayout layout = LayoutOfView();
+    for (int32_t x = 0; x < width && x < maxViewWidth; ++x) {
+        const double designed = std::floor((x - layout.left + 0.5) / layout.scale);
+        pictureColumn[x] = HeldIn(static_cast<int64_t>(designed), backgroundWidth);
+    }
+    for (int32_t y = 0; y < height && y < maxViewHeight; ++y) {
+        const double designed = std::floor((y + 0.5) / layout.scale);
+        pictureRow[y] = HeldIn(static_cast<int64_t>(designed), backgroundHeight);
+    }
+    mappedWidth = width;
+    mappedHeight = height;
+    mappedPictureWidth = backgroundWidth;
+    mappedPictureHeight = backgroundHeight;
+}
+
+}   // namespace
+
 void DrawSpansPreview(DrawingSurface* surface)
 {
-    DrawSpanList(surface, [](const Span& span, const Run& run) {
+    // At the designed size the picture is read in place, row for row; at any other the frame's
+    // pixels are mapped onto it. Either way nothing past its rows or columns is read.
+    const bool inPlace = designedView && backgroundWidth >= designedViewWidth &&
+                         backgroundHeight >= designedViewHeight;
+    if (!inPlace && CanDraw(surface)) MapPicture(surface->width, surface->height);
+    DrawSpanList(surface, [inPlace](const Span& span, const Run& run) {
         if (span.material < 0) {
             std::memset(run.dest, static_cast<uint8_t>(span.material & 0xFF), run.count);
             return;
         }
-        // The background shows the selection picture, read in place from its own rows.
-        if (backgroundPixels == nullptr || backgroundRowBytes <= 0) {
+        if (backgroundPixels == nullptr || backgroundRowBytes <= 0 || backgroundWidth <= 0 ||
+            backgroundHeight <= 0) {
             return;
         }
         int64_t column = int64_t{span.x} + run.skip;
         int64_t count = run.count;
+        if (!inPlace) {
+            if (span.y >= mappedHeight || column + count > mappedWidth) return;
+            const uint8_t* row = backgroundPixels +
+                                 int64_t{pictureRow[span.y]} * backgroundRowBytes;
+            for (int64_t i = 0; i < count; ++i) run.dest[i] = row[pictureColumn[column + i]];
+            return;
+        }
+        // The background shows the selection picture, read in place from its own rows.
         if (column + count > backgroundRowBytes) {
             count = backgroundRowBytes - column;
         }
@@ -185,16 +239,22 @@ void DrawSpansPreview(DrawingSurface* surface)
 void AddBarSpans(int top, int left, double length, int fillColour, int restColour, double fullScale,
                  double value)
 {
+    AddBarSpansRows(top, left, length, barRows, fillColour, restColour, fullScale, value);
+}
+
+void AddBarSpansRows(int top, int left, double length, int rows, int fillColour, int restColour,
+                     double fullScale, double value)
+{
     int32_t filled = value < 0 ? 0 : TruncToInt32(value / fullScale * length);
     int32_t rest = TruncToInt32(length - filled);
     if (filled > 0) {
-        for (int r = 0; r < barRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             *NextSpan() = {left, top + r, filled, -fillColour, 0, 0, 0, 0};
         }
     }
     if (rest > 0) {
         int32_t restLeft = TruncToInt32(static_cast<double>(left) + filled);
-        for (int r = 0; r < barRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             *NextSpan() = {restLeft, top + r, rest, -restColour, 0, 0, 0, 0};
         }
     }

@@ -174,6 +174,34 @@ void UpdateCamera()
     SetViewOrigin(o);
 }
 
+int ListFarTrack(DrawEntry* out, int capacity)
+{
+    int lowest = trackTableSize, highest = -1;
+    for (int e = 0; e < drawCount && e < drawListSize; ++e) {
+        if (drawList[e].entryOpponent >= 0) continue;
+        const int segment = drawList[e].entrySegment;
+        lowest = segment < lowest ? segment : lowest;
+        highest = segment > highest ? segment : highest;
+    }
+    if (highest < 0 || out == nullptr) return 0;
+    const Mesh* sets[groupSize] = {meshCatalogue.trackPlain, meshCatalogue.trackW,
+                                   meshCatalogue.trackG};
+    auto isTrack = [](int segment) {
+        if (!InTable(segment)) return false;
+        const int type = trackTable[segment].type;
+        return type != guardType && type >= 0 && type < trackSlots;
+    };
+    int count = 0;
+    auto addSegment = [&](int segment) {
+        for (int part = 0; part < groupSize; ++part)
+            out[count++] = {&sets[part][trackTable[segment].type], segment, -1};
+    };
+    if (capacity - count >= groupSize && isTrack(lowest - 1)) addSegment(lowest - 1);
+    for (int segment = highest + 1; capacity - count >= groupSize && isTrack(segment); ++segment)
+        addSegment(segment);
+    return count;
+}
+
 void ResetDrawList()
 {
     viewOrigin = {0, 0, 0};

@@ -27,5 +27,10 @@ extern int32_t firstVisibleSegment;   // first of the three consecutive segments
 
 void UpdateCamera();
 void BuildViewOrientation();
+// The track pieces beyond those the list holds, for a view that reaches further than designed:
+// the segment before the listed ones, then the segments after them in track order, three parts
+// each, into out (at most capacity entries, whole segments only). Only segments of the track
+// count: the list ends at the first guard or the table's end. The game's list is not changed.
+int ListFarTrack(DrawEntry* out, int capacity);
 // Empties the list as the race start and start-up do: drawCount 0, entry 0 cleared, origin 0.
 void ResetDrawList();

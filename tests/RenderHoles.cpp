@@ -201,4 +201,111 @@ TEST(RenderHoles, AWholeAutopilotGameShowsFewHolesWhereTheDrawLimitEnds)
         << holePasses << " hole passes (" << holes << " holes) in " << passes << " passes";
 }
 
+// The same game at other frame sizes, with the designed draw list and with view_distance =
+// far: per pass the game's view and the full list's view drawn at the size; the hole area grows
+// with the frame's pixels. Printed for the README; the far view must leave fewer holes than the
+// designed one and almost none.
+struct SizedHoles {
+    int width, height;
+    bool far;
+    int holePasses, holes, run;
+};
+
+int BackgroundBelowHorizonOf(const View& view)
+{
+    BeginRaceDrawing(view);
+    EnterDrawList(view);
+    ScanEdges();
+    return BackgroundBelowHorizon();
+}
+
+void CountSized(SizedHoles* sized)
+{
+    static View view;
+    farViewDistance = sized->far;
+    FillRaceView(&view);
+    farViewDistance = false;
+    view.width = sized->width;
+    view.height = sized->height;
+    const int game = BackgroundBelowHorizonOf(view);
+    const int gameCount = drawCount;
+    std::copy(drawList, drawList + drawListSize, gameList);
+    int count = 0;
+    for (int s = player.segment - reach; s <= player.segment + reach; ++s) {
+        if (s < 0 || s >= trackTableSize || trackTable[s].type == guardType) continue;
+        const int type = trackTable[s].type;
+        drawList[count++] = {&meshCatalogue.trackPlain[type], s, -1};
+        drawList[count++] = {&meshCatalogue.trackW[type], s, -1};
+        drawList[count++] = {&meshCatalogue.trackG[type], s, -1};
+    }
+    for (int e = 0; e < gameCount && count < drawListSize; ++e)
+        if (gameList[e].entryOpponent >= 0 ||
+            gameList[e].mesh == &meshCatalogue.trackPlain[beamSlot])
+            drawList[count++] = gameList[e];
+    drawCount = count;
+    FillRaceView(&view);
+    view.width = sized->width;
+    view.height = sized->height;
+    const int full = BackgroundBelowHorizonOf(view);
+    std::copy(gameList, gameList + drawListSize, drawList);
+    drawCount = gameCount;
+    const int64_t area = int64_t{holeArea} * sized->width * sized->height / (640 * 480);
+    const bool hole = game - full >= area;
+    sized->holePasses += hole;
+    sized->holes += hole && sized->run == 0;
+    sized->run = hole ? sized->run + 1 : 0;
+}
+
+TEST(RenderHoles, WiderFramesAndTheFarView)
+{
+    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(GeneratedDataFolder());
+    ResetRecordingPlatform();
+    displayHandle = StartFramework("Velmora");
+    SwitchDisplayMode(pictureBits, displayFullScreen);
+    screenWidth = 640;
+    screenHeight = 480;
+    LoadContent();
+    char why[160];
+    ASSERT_TRUE(SizeSpanList(1080, why, sizeof why)) << why;
+    SizedHoles sizes[] = {{1920, 1080, false, 0, 0, 0},
+                          {1920, 1080, true, 0, 0, 0},
+                          {2560, 1080, false, 0, 0, 0},
+                          {2560, 1080, true, 0, 0, 0}};
+    int passes = 0;
+    for (int level = 1; level <= levelCount; ++level) {
+        ResetRaceState();
+        chosenVehicle = gameVehicle;
+        levelNumber = level;
+        screenState = screenRace;
+        menuIndex = 0;
+        SeedRandom(gameSeed);
+        StartRace(level);
+        ApplyRaceEffects();
+        const int passLimit = passesPerSegment * FindEndSegment();
+        for (int pass = 0; screenState == screenRace && pass < passLimit; ++pass, ++passes) {
+            AutopilotGameLogic();
+            StepScreen();
+            RaceFrame();
+            for (SizedHoles& sized : sizes) CountSized(&sized);
+        }
+        for (SizedHoles& sized : sizes) sized.run = 0;
+    }
+    SetViewConstants(640, 480);
+    std::filesystem::current_path(previous);
+    FreeContent();
+    for (const SizedHoles& sized : sizes) {
+        std::printf("%4d x %4d %-8s: %d hole passes in %d holes of %d passes\n", sized.width,
+                    sized.height, sized.far ? "far" : "designed", sized.holePasses, sized.holes,
+                    passes);
+    }
+    ASSERT_GT(passes, 0);
+    constexpr int farHolePassLimit = 5;   // near zero: none measured at either size
+    for (int i = 0; i < 4; i += 2) {
+        EXPECT_LE(sizes[i + 1].holePasses, sizes[i].holePasses);
+        EXPECT_LE(sizes[i + 1].holePasses, farHolePassLimit);
+    }
+}
+
 }   // namespace

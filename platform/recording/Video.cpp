@@ -54,6 +54,14 @@ void SetDriverOptions(const DriverOptions* options)
     RecordCall(recordedSetDriverOptions, nullptr, options->depthMask);
 }
 
+// The recording platform draws the 3D screens at the designed size.
+void GetFrameSetting(FrameSetting* setting)
+{
+    if (setting == nullptr) return;
+    *setting = FrameSetting{recordedScreenWidth, recordedScreenHeight, recordedScreenWidth,
+                            recordedScreenHeight, 0};
+}
+
 int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
 {
     int found = 0;

@@ -33,8 +33,8 @@ struct CaptureState {
 CaptureState captureState;
 
 // One row on its way to the file: the display's pixels, then their RGB bytes.
-uint32_t argbRow[displayWidth];
-uint8_t rgbRow[displayWidth * pngRgbBytes];
+uint32_t argbRow[maxFrameWidth];
+uint8_t rgbRow[maxFrameWidth * pngRgbBytes];
 
 // Creates the part file of a capture for writing: a new file of our own, never through a
 // symlink and never an existing FIFO, device or file planted under its name. Something left
@@ -68,7 +68,7 @@ int CaptureFileName(const char* directory, int32_t pass, char* out, int outSize)
 // that a failure (a full disk) never leaves a truncated picture under the capture's name.
 int WritePng(const char* path, const DrawingSurface* surface, const uint32_t* palette)
 {
-    if (surface == nullptr || surface->pixels == nullptr || surface->width > displayWidth) {
+    if (surface == nullptr || surface->pixels == nullptr || surface->width > maxFrameWidth) {
         std::fprintf(stderr, "%s: no picture to capture\n", path);
         return 0;
     }

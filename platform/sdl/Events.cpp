@@ -53,6 +53,7 @@ void DispatchEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) HandlePointerFocus(0);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) HandlePointerFocus(1);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
             HandleWindowEvent(event.window);
             break;
         case SDL_CONTROLLERDEVICEADDED:

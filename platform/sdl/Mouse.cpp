@@ -13,6 +13,8 @@
 // free. Losing the focus lets go of it too, until the focus is back and the game reads the
 // cursor again. The mouse parameters are only stored: the desktop's own mouse settings
 // are never read or changed.
+#include <cmath>
+
 #include "platform/Errors.h"
 #include "platform/sdl/SdlState.h"
 
@@ -88,8 +90,14 @@ void AddVirtualMouseMotion(int32_t dx, int32_t dy) { MoveCursor(dx, dy); }
 void MoveCursorByMouse(int32_t dx, int32_t dy)
 {
     if (playerSettings.invertMouseY) dy = -dy;
-    cursor.restX += int64_t{dx} * playerSettings.mouseSensitivity;
-    cursor.restY += int64_t{dy} * playerSettings.mouseSensitivity;
+    int64_t rateX = int64_t{dx} * playerSettings.mouseSensitivity;
+    int64_t rateY = int64_t{dy} * playerSettings.mouseSensitivity;
+    if (frameState.motionScale != 1.0) {   // a frame of another size: in 640 x 480 pixels
+        rateX = std::llround(static_cast<double>(rateX) * frameState.motionScale);
+        rateY = std::llround(static_cast<double>(rateY) * frameState.motionScale);
+    }
+    cursor.restX += rateX;
+    cursor.restY += rateY;
     MoveCursor(TakeWholePixels(&cursor.restX), TakeWholePixels(&cursor.restY));
 }
 

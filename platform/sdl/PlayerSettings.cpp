@@ -26,7 +26,7 @@ constexpr size_t maxLineLength = 256;
 constexpr const char* settingsFolder = "/velmora/velmora.conf";
 constexpr const char* defaultConfigFolder = "/.config";
 
-enum SettingKind { settingYesNo, settingNumber, settingWord };
+enum SettingKind { settingYesNo, settingNumber, settingWord, settingResolution, settingViewDistance };
 
 // A setting of the file other than the keys: its name, what its value is, and where it goes.
 struct FileSetting {
@@ -83,6 +83,14 @@ constexpr FileSetting fileSettings[] = {
      maxMouseSensitivity, "Mouse steering in percent of the game's own rate, 10 to 1000"},
     {"mouse_invert_y", settingYesNo, &PlayerSettings::invertMouseY, 0, 1,
      "yes: pushing the mouse away pitches down, pulling it pitches up"},
+    {"resolution", settingResolution, &PlayerSettings::resolutionWidth, 0, 0,
+     "The size the race and the vehicle selection are drawn at: 640x480 (the game as designed,\n"
+     "# scaled to the screen), desktop (the display's own size full screen, the window's size in\n"
+     "# a window) or WIDTHxHEIGHT from 320x240 to 7680x4320. Wider than 4:3 shows more at the\n"
+     "# sides; the picture screens stay 640 x 480 pictures"},
+    {"view_distance", settingViewDistance, &PlayerSettings::farView, 0, 1,
+     "designed: the race shows the track pieces the game was designed to show; far: also the\n"
+     "# pieces beyond them, so the track runs on ahead"},
     {"interpolate", settingYesNo, &PlayerSettings::interpolate, 0, 1,
      "yes: on a display faster than the game's 30 passes a second, the frames between passes show\n"
      "# the view moving smoothly; no: each pass is shown until the next (VELMORA_INTERPOLATE=0 "
@@ -237,10 +245,53 @@ const char* BindActionKey(int action, const char* value, SettingsReader* reader)
     return nullptr;
 }
 
+// "640x480", "desktop" or "WxH" within the allowed sizes.
+bool ParseResolution(const char* text, PlayerSettings* settings)
+{
+    if (SDL_strcasecmp(text, "desktop") == 0) {
+        settings->resolutionWidth = desktopResolution;
+        settings->resolutionHeight = desktopResolution;
+        return true;
+    }
+    char* end = nullptr;
+    const long width = std::strtol(text, &end, 10);
+    if (end == text || (*end != 'x' && *end != 'X')) return false;
+    const char* heightText = end + 1;
+    const long height = std::strtol(heightText, &end, 10);
+    if (end == heightText || *end != '\0' || width < minResolutionWidth ||
+        width > maxResolutionWidth || height < minResolutionHeight ||
+        height > maxResolutionHeight) {
+        return false;
+    }
+    settings->resolutionWidth = static_cast<int32_t>(width);
+    settings->resolutionHeight = static_cast<int32_t>(height);
+    return true;
+}
+
+bool ParseViewDistance(const char* text, int32_t* value)
+{
+    if (SDL_strcasecmp(text, "designed") == 0) *value = 0;
+    else if (SDL_strcasecmp(text, "far") == 0) *value = 1;
+    else return false;
+    return true;
+}
+
 // A bad value is told with the key and what the value must be ("window_scale: 12 is not a
 // whole number from 0 to 8").
 const char* SetValue(const FileSetting& setting, const char* value, SettingsReader* reader)
 {
+    if (setting.kind == settingResolution || setting.kind == settingViewDistance) {
+        const bool resolution = setting.kind == settingResolution;
+        if (resolution ? ParseResolution(value, reader->settings)
+                       : ParseViewDistance(value, &(reader->settings->*setting.field))) {
+            return nullptr;
+        }
+        std::snprintf(reader->reason, sizeof reader->reason, "%s is not %s", value,
+                      resolution ? "640x480, desktop or WIDTHxHEIGHT from 320x240 to 7680x4320"
+                                 : "designed or far");
+        reader->shownKey = setting.name;
+        return reader->reason;
+    }
     int32_t number = 0;
     bool valid = setting.kind == settingYesNo ? ParseYesNo(value, &number)
                  : setting.kind == settingWord
@@ -356,6 +407,9 @@ PlayerSettings DefaultPlayerSettings()
     settings.raceHud = 0;
     settings.bestTimes = 0;
     settings.ghost = 0;
+    settings.resolutionWidth = 640;
+    settings.resolutionHeight = 480;
+    settings.farView = 0;
     for (int action = 0; action < keyActionCount; ++action)
         settings.keys[action] = actionKeys[action].designedKey;
     return settings;
@@ -387,7 +441,14 @@ void WriteSettingsFile(std::FILE* out, const PlayerSettings& settings)
     for (const FileSetting& setting : fileSettings) {
         PrintComment(out, setting.comment);
         int32_t value = settings.*setting.field;
-        if (setting.kind == settingYesNo)
+        if (setting.kind == settingResolution && settings.resolutionWidth == desktopResolution)
+            std::fprintf(out, "%s = desktop\n", setting.name);
+        else if (setting.kind == settingResolution)
+            std::fprintf(out, "%s = %dx%d\n", setting.name, settings.resolutionWidth,
+                         settings.resolutionHeight);
+        else if (setting.kind == settingViewDistance)
+            std::fprintf(out, "%s = %s\n", setting.name, value ? "far" : "designed");
+        else if (setting.kind == settingYesNo)
             std::fprintf(out, "%s = %s\n", setting.name, value ? "yes" : "no");
         else if (setting.kind == settingWord)
             std::fprintf(out, "%s = %s\n", setting.name, setting.words[value]);

@@ -38,6 +38,9 @@ constexpr int32_t maxVolume = 100;            // percent
 constexpr int32_t minMouseSensitivity = 10;   // percent of the designed rate
 constexpr int32_t maxMouseSensitivity = 1000;
 constexpr int32_t designedMouseSensitivity = 100;
+constexpr int32_t desktopResolution = 0;   // resolutionWidth and Height: the display's own size
+constexpr int32_t minResolutionWidth = 320, minResolutionHeight = 240;
+constexpr int32_t maxResolutionWidth = 7680, maxResolutionHeight = 4320;
 
 struct PlayerSettings {
     int32_t fullScreen;         // 1: the game's screens are full screen; 0: they are a window
@@ -53,6 +56,10 @@ struct PlayerSettings {
     int32_t bestTimes;     // 1: best times are kept between games
     int32_t ghost;         // 1: the best run of a level is raced again as a ghost
     int32_t keys[keyActionCount];   // the key of each action, by SDL scancode (USB HID usage)
+    // The size the 3D screens are drawn at: 640 x 480 as designed, desktopResolution (both 0)
+    // for the display's own size (the window's in a window), or any size up to 7680 x 4320.
+    int32_t resolutionWidth, resolutionHeight;
+    int32_t farView;   // 1: the race shows the track beyond the designed pieces (view_distance)
 };
 
 // The settings in force. Read by the window, the scaling, the sound, the mouse and the

@@ -159,7 +159,9 @@ void UploadFrame()
     if (videoState.page == nullptr || backSurface.pixels == nullptr) return;
     void* pagePixels = nullptr;
     int pageRowBytes = 0;
-    if (SDL_LockTexture(videoState.page, nullptr, &pagePixels, &pageRowBytes) != 0) {
+    // The page holds the largest frame; the mode's size is its top left corner.
+    const SDL_Rect used = {0, 0, backSurface.width, backSurface.height};
+    if (SDL_LockTexture(videoState.page, &used, &pagePixels, &pageRowBytes) != 0) {
         SetLastError(platformErrorFlip);
         return;
     }
@@ -184,7 +186,8 @@ void PresentFrame()
     if (videoState.dummyDriver) return;
     SDL_SetRenderDrawColor(videoState.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(videoState.renderer);
-    if (SDL_RenderCopy(videoState.renderer, videoState.page, nullptr, nullptr) != 0) {
+    const SDL_Rect used = {0, 0, backSurface.width, backSurface.height};
+    if (SDL_RenderCopy(videoState.renderer, videoState.page, &used, nullptr) != 0) {
         SetLastError(platformErrorFlip);
     }
     SDL_RenderPresent(videoState.renderer);

@@ -7,9 +7,12 @@
 
 #include "platform/Platform.h"
 
-// Every mode shows a 640 x 480 picture; the back buffer's memory is sized for it.
+// The picture screens' mode shows a 640 x 480 picture, and so does the 3D screens' mode unless
+// the player set another resolution; the back buffer's own memory is sized for it.
 constexpr int displayWidth = 640;
 constexpr int displayHeight = 480;
+constexpr int maxFrameWidth = 7680;   // the largest resolution a player can set
+constexpr int maxFrameHeight = 4320;
 constexpr int maxBytesPerPixel = 2;
 constexpr int displayPixelBytes = 4;   // ARGB8888 on the hidden page
 constexpr int argbRedShift = 16;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/FileNames.h"
 #include "platform/sdl/FramePng.h"
@@ -314,13 +315,16 @@ int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette,
 {
     if (surface == nullptr || surface->pixels == nullptr || frame == nullptr) return 0;
     if (surface->bitsPerPixel != 8 && surface->bitsPerPixel != 16) return 0;
-    if (surface->width <= 0 || surface->width > displayWidth || surface->height <= 0 ||
-        surface->height > displayHeight) {
+    if (surface->width <= 0 || surface->width > maxFrameWidth || surface->height <= 0 ||
+        surface->height > maxFrameHeight) {
         return 0;
     }
     const int32_t rowBytes = surface->width * (surface->bitsPerPixel / 8);
+    const size_t bytes = static_cast<size_t>(rowBytes) * surface->height;
+    uint8_t* pixels = bytes <= sizeof frame->pixels ? frame->pixels : frame->largePixels;
+    if (pixels == nullptr || (pixels == frame->largePixels && bytes > frame->largeBytes)) return 0;
     for (int32_t y = 0; y < surface->height; ++y) {
-        std::memcpy(frame->pixels + static_cast<intptr_t>(y) * rowBytes,
+        std::memcpy(pixels + static_cast<intptr_t>(y) * rowBytes,
                     surface->pixels + static_cast<intptr_t>(y) * surface->rowBytes, rowBytes);
     }
     if (surface->bitsPerPixel == 8) {
@@ -337,11 +341,27 @@ int CopyScreenshotFrame(const DrawingSurface* surface, const uint32_t* palette,
 int WriteScreenshotPng(std::FILE* file, const ScreenshotFrame* frame)
 {
     if (file == nullptr || frame == nullptr) return 0;
-    uint32_t argbRow[displayWidth];
-    uint8_t rgbRow[displayWidth * pngRgbBytes];
+    static thread_local uint32_t argbRow[maxFrameWidth];
+    static thread_local uint8_t rgbRow[maxFrameWidth * pngRgbBytes];
+    const size_t bytes = static_cast<size_t>(frame->rowBytes) * frame->height;
+    const uint8_t* pixels = bytes <= sizeof frame->pixels ? frame->pixels : frame->largePixels;
+    if (pixels == nullptr) return 0;
     const PngFrame png = {frame->width,    frame->height, frame->bitsPerPixel,
-                          frame->rowBytes, frame->pixels, frame->palette};
+                          frame->rowBytes, pixels,        frame->palette};
     return WriteFramePng(file, png, pngDefaultCompression, argbRow, rgbRow) ? 1 : 0;
+}
+
+int SizeScreenshotBuffers(int32_t width, int32_t height)
+{
+    const size_t bytes = static_cast<size_t>(width) * height;
+    for (ScreenshotJob& job : jobs) {
+        if (bytes <= sizeof job.frame.pixels || job.frame.largeBytes >= bytes) continue;
+        delete[] job.frame.largePixels;
+        job.frame.largePixels = new (std::nothrow) uint8_t[bytes];
+        job.frame.largeBytes = job.frame.largePixels != nullptr ? bytes : 0;
+        if (job.frame.largePixels == nullptr) return 0;
+    }
+    return 1;
 }
 
 int TakeScreenshot()

@@ -43,6 +43,10 @@ struct ScreenshotFrame {
     int32_t bitsPerPixel;   // 8 (indices into palette) or 16 (RGB565)
     int32_t rowBytes;       // width * bytes per pixel: rows are copied without padding
     uint8_t pixels[displayWidth * displayHeight * maxBytesPerPixel];
+    // A frame larger than pixels holds goes here: largeBytes allocated once at start-up
+    // (SizeScreenshotBuffers), or null.
+    uint8_t* largePixels;
+    size_t largeBytes;
     uint32_t palette[paletteSize];   // ARGB8888, as realised when the frame was taken
 };
 

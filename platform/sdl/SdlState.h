@@ -19,6 +19,7 @@
 #include "platform/sdl/Activation.h"
 #include "platform/sdl/Capture.h"
 #include "platform/sdl/FrameHash.h"
+#include "platform/sdl/FrameSize.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/Keyboard.h"
 #include "platform/sdl/Mouse.h"
@@ -41,11 +42,11 @@ constexpr int maxTitleLength = 128;   // window title, terminator included; long
 struct VideoState {
     SDL_Window* window;       // null until the first mode set and after the main loop ends
     SDL_Renderer* renderer;   // created with the window; never waits for the retrace
-    SDL_Texture* page;        // the hidden page: displayWidth x displayHeight, ARGB8888
-    int32_t hasMode;          // 1 once a mode was set on the current window
-    int32_t windowed;         // 1 in a window, 0 full screen (desktop resolution)
-    ModeRecord mode;          // the record of the mode last set
-    int32_t pageCount;        // as passed to the last successful mode set
+    SDL_Texture* page;   // the hidden page, ARGB8888, for the largest frame; the mode's size used
+    int32_t hasMode;     // 1 once a mode was set on the current window
+    int32_t windowed;    // 1 in a window, 0 full screen (desktop resolution)
+    ModeRecord mode;     // the record of the mode last set
+    int32_t pageCount;   // as passed to the last successful mode set
     int32_t systemMemory;
     int32_t dummyDriver;    // 1 on SDL's dummy video driver: no message boxes, unpaced
     int32_t createHidden;   // 1: the window is created hidden (CreateWindowHidden)
@@ -120,6 +121,12 @@ void MoveCursor(int32_t dx, int32_t dy);
 void SetCursorArea(int32_t width, int32_t height);
 // Relative mouse mode and the pointer's visibility follow the show count and the window.
 void ApplyCursorMode();
+
+// Video.cpp: the 8-bit mode takes this size; when it is the mode set now, the back buffer and
+// the shown picture follow at once.
+void ResizeIndexedMode(int32_t width, int32_t height);
+// Screenshot.cpp: copies for frames of up to width x height, allocated once. 0 without memory.
+int SizeScreenshotBuffers(int32_t width, int32_t height);
 
 // Present.cpp: presentation of the back buffer (the page flip without its pacing).
 void PresentFrame();

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The framework start, the display modes and the window.
 //
-// Every mode is 640 x 480, with 8 bits (palette indices) or 16 bits (RGB565) per pixel, drawn
-// into a back buffer in system memory. Full screen is the desktop's own resolution with the
-// picture scaled to fit: aspect ratio kept, sharp (nearest) scaling, black borders. No display
-// mode of the desktop is ever changed. A window shows the picture scaled up by the largest whole
-// factor that fits the desktop, and keeps its place when the game leaves and re-enters it.
+// The picture screens' mode is 640 x 480 with 16 bits (RGB565) per pixel, the 3D screens' mode
+// 8 bits (palette indices) at the frame's size (640 x 480 unless the player set another
+// resolution, FrameSize.cpp), both drawn into a back buffer in system memory. Full screen is
+// the desktop's own resolution with the picture scaled to fit: aspect ratio kept, sharp
+// (nearest) scaling, black borders. No display mode of the desktop is ever changed. A window
+// shows the picture scaled up by the largest whole factor that fits the desktop, and keeps its
+// place when the game leaves and re-enters it.
 #include <cstdio>
 #include <cstring>
 
@@ -18,9 +20,10 @@ namespace {
 // depthMask has an effect: SDL has none of the driver families the other fields name.
 DriverOptions driverOptions = {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 15};
 
-// The mode list. modeId is the index in this table.
+// The mode list. modeId is the index in this table. The 8-bit mode has the frame's size
+// (FrameSize.cpp), 640 x 480 unless the player set another.
 constexpr int modeCount = 2;
-constexpr ModeRecord modeList[modeCount] = {
+ModeRecord modeList[modeCount] = {
     {displayWidth, displayHeight, 8, 0, 2, 0, "SDL2 system memory", 0, 0},
     {displayWidth, displayHeight, 16, 1, 2, 0, "SDL2 system memory", 0, 0},
 };
@@ -144,8 +147,12 @@ int OpenWindow(int windowed)
     SDL_RenderSetLogicalSize(videoState.renderer, displayWidth, displayHeight);
     // The scale quality hint is read when a texture is created: nearest keeps pixels sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const int pageWidth = frameState.largestWidth > displayWidth ? frameState.largestWidth
+                                                                 : displayWidth;
+    const int pageHeight = frameState.largestHeight > displayHeight ? frameState.largestHeight
+                                                                    : displayHeight;
     videoState.page = SDL_CreateTexture(videoState.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, displayWidth, displayHeight);
+                                        SDL_TEXTUREACCESS_STREAMING, pageWidth, pageHeight);
     if (videoState.page == nullptr) return platformErrorBackBuffer;
     SDL_SetTextureBlendMode(videoState.page, SDL_BLENDMODE_NONE);
     return platformOk;
@@ -179,8 +186,9 @@ void LayOutBackBuffer(const ModeRecord* mode)
     backSurface.height = mode->height;
     backSurface.bitsPerPixel = mode->bitsPerPixel;
     backSurface.rowBytes = rowBytes;
-    backSurface.pixels = backBufferMemory;
-    if (!keepPixels) std::memset(backBufferMemory, 0, static_cast<size_t>(rowBytes) * mode->height);
+    const size_t bytes = static_cast<size_t>(rowBytes) * mode->height;
+    backSurface.pixels = bytes <= sizeof backBufferMemory ? backBufferMemory : frameState.memory;
+    if (!keepPixels) std::memset(backSurface.pixels, 0, bytes);
 }
 
 // The checks of SetDisplayMode that need no window. Returns an error code.
@@ -291,6 +299,11 @@ Display* StartFramework(const char* title)
     StartGamepads();
     SDL_strlcpy(videoState.title, title != nullptr ? title : "", sizeof videoState.title);
     videoState.dummyDriver = IsDummyVideo() ? 1 : 0;
+    if (!SizeFrameBuffers()) {
+        SDL_Quit();
+        SetLastError(platformErrorBackBuffer);
+        return nullptr;
+    }
     mainLoop.active = 1;
     runningDisplay.started = 1;
     return &runningDisplay;
@@ -318,6 +331,11 @@ int FindDisplayMode(ModeRecord* mode, int width, int height, int bitsPerPixel)
         SetLastError(platformErrorInvalidArgument);
         return 0;
     }
+    if (bitsPerPixel == 8 && (width != displayWidth || height != displayHeight) &&
+        width == frameState.width && height == frameState.height) {
+        modeList[0].width = width;
+        modeList[0].height = height;
+    }
     for (const ModeRecord& listed : modeList) {
         if (listed.width == width && listed.height == height &&
             listed.bitsPerPixel == bitsPerPixel) {
@@ -334,6 +352,13 @@ namespace {
 // applied, and the switches the player makes (Alt+Enter) as they are.
 int SetModeAsAsked(const ModeRecord* mode, int isWindowed, int pageCount, int systemMemory)
 {
+    if (mode != nullptr && mode->modeId == 0 && mode->bitsPerPixel == 8 &&
+        mode->width >= minResolutionWidth && mode->width <= frameState.largestWidth &&
+        mode->height >= minResolutionHeight && mode->height <= frameState.largestHeight) {
+        // A frame size found before the window changed its size: still one the buffers hold.
+        modeList[0].width = mode->width;
+        modeList[0].height = mode->height;
+    }
     int error = CheckModeRequest(mode, pageCount);
     if (error == platformOk) {
         error = videoState.window == nullptr ? OpenWindow(isWindowed) : ChangeWindowed(isWindowed);
@@ -349,8 +374,11 @@ int SetModeAsAsked(const ModeRecord* mode, int isWindowed, int pageCount, int sy
     videoState.systemMemory = systemMemory;
     videoState.hasMode = 1;
     LayOutBackBuffer(mode);
+    SDL_RenderSetLogicalSize(videoState.renderer, mode->width, mode->height);
+    NoteFrameScale(mode->width, mode->height);
     ApplyPictureScaling();
-    SetCursorArea(mode->width, mode->height);
+    // The mouse steers in the pixels of 640 x 480 whatever the frame's size.
+    SetCursorArea(displayWidth, displayHeight);
     ApplyCursorMode();
     NoteModeSet(mainLoop.pass, mode->bitsPerPixel, isWindowed);
     return 1;
@@ -382,6 +410,18 @@ void SwitchWindowedFlag(int windowed)
     // be: the game's next screen change keeps it (the settings file is not written).
     SetWindowedSetting(windowed);
     callbacks.modeSwitch(&videoState.mode, windowed);
+}
+
+void ResizeIndexedMode(int32_t width, int32_t height)
+{
+    modeList[0].width = width;
+    modeList[0].height = height;
+    if (!videoState.hasMode || videoState.mode.modeId != 0) return;
+    videoState.mode.width = width;
+    videoState.mode.height = height;
+    LayOutBackBuffer(&videoState.mode);
+    SDL_RenderSetLogicalSize(videoState.renderer, width, height);
+    NoteFrameScale(width, height);
 }
 
 void CloseDisplay()

@@ -5,14 +5,17 @@
 # next-level screens and the first winner picture. The trace must show the screens in order,
 # every level raced and won, and the game ending on the prize picture. Prints a table of the
 # races: level, finished, won, passes.
-#   full_game.sh VELMORA OUTDIR     (run in the data folder)
+#   full_game.sh VELMORA OUTDIR [NAME=VALUE...]     (run in the data folder; the settings are
+#   added to the game's environment)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+velmora=$1
 out=$2
+shift 2
 frames=7500   # a won game takes about 6000 passes; the rest shows the prize picture
-bash "$here/run_game.sh" "$1" "$out" VELMORA_INPUT="$here/full_game.input" \
+bash "$here/run_game.sh" "$velmora" "$out" VELMORA_INPUT="$here/full_game.input" \
   VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$frames VELMORA_SEED=1 VELMORA_AUTOPILOT=1 \
-  VELMORA_CAPTURE="$out/frames" VELMORA_CAPTURE_EVERY=$((frames - 1))
+  VELMORA_CAPTURE="$out/frames" VELMORA_CAPTURE_EVERY=$((frames - 1)) "$@"
 
 # One line per pass: "state menuIndex levelNumber screenBits".
 passes=$(sed -n 's/^{"pass":[0-9]*,"state":\([0-9]*\),"menuIndex":\([0-9]*\),"levelNumber":\([0-9]*\),"movieActive":[0-9]*,"screenBits":\([0-9]*\),.*}$/\1 \2 \3 \4/p' "$out/trace.jsonl")

@@ -71,6 +71,26 @@ PlayerSettings WindowQuietSlowInverted()
     s.mute = 1;
     s.mouseSensitivity = 250;
     s.invertMouseY = 1;
+    s.resolutionWidth = 1280;
+    s.resolutionHeight = 720;
+    s.farView = 1;
+    return s;
+}
+
+PlayerSettings DesktopFar()
+{
+    PlayerSettings s = DefaultPlayerSettings();
+    s.resolutionWidth = desktopResolution;
+    s.resolutionHeight = desktopResolution;
+    s.farView = 1;
+    return s;
+}
+
+PlayerSettings Widescreen()
+{
+    PlayerSettings s = DefaultPlayerSettings();
+    s.resolutionWidth = 2560;
+    s.resolutionHeight = 1080;
     return s;
 }
 
@@ -129,6 +149,8 @@ const FileCase fileCases[] = {
      "volume = 40\n"
      "mute = true\n"
      "mouse_sensitivity = 250\n"
+     "resolution = 1280x720\n"
+     "view_distance = far\n"
      "mouse_invert_y = 1",   // no newline at the end
      0,
      {},
@@ -158,6 +180,21 @@ const FileCase fileCases[] = {
       ":5: window_scale: 9 is not a whole number from 0 to 8; ignored",
       ":7: fullscreen: maybe is not yes or no; ignored"},
      VolumeSeventy},
+    {"desktopAndFar", "resolution = Desktop\nview_distance = FAR\n", 0, {}, DesktopFar},
+    {"badResolutions",
+     "resolution = 2560x1080\n"
+     "resolution = 7681x4320\n"
+     "resolution = 7680x4321\n"
+     "resolution = 319x240\n"
+     "resolution = 1920 x 1080\n"
+     "resolution = 1920x1080p\n"
+     "resolution = wide\n"
+     "view_distance = near\n",
+     7,
+     {":2: resolution: 7681x4320 is not 640x480, desktop or WIDTHxHEIGHT",
+      ":4: resolution: 319x240 is not", ":7: resolution: wide is not",
+      ":8: view_distance: near is not designed or far; ignored"},
+     Widescreen},
     {"remappedKeys",
      "key_faster = W\n"
      "key_slower = s\n"
@@ -265,7 +302,8 @@ TEST(SettingsFile, PrintedDefaultsReadBackAsTheDefaults)
     EXPECT_TRUE(SameSettings(settings, DefaultPlayerSettings())) << text;
     for (const char* key :
          {"fullscreen =", "window_scale =", "integer_scale =", "vsync =", "volume =", "mute =",
-          "mouse_sensitivity =", "mouse_invert_y =", "key_faster ", "key_back "}) {
+          "mouse_sensitivity =", "mouse_invert_y =", "resolution = 640x480",
+          "view_distance = designed", "key_faster ", "key_back "}) {
         EXPECT_NE(text.find(key), std::string::npos) << key;
     }
 }
