@@ -26,7 +26,13 @@ constexpr size_t maxLineLength = 256;
 constexpr const char* settingsFolder = "/velmora/velmora.conf";
 constexpr const char* defaultConfigFolder = "/.config";
 
-enum SettingKind { settingYesNo, settingNumber, settingWord, settingResolution, settingViewDistance };
+enum SettingKind {
+    settingYesNo,
+    settingNumber,
+    settingWord,
+    settingResolution,
+    settingViewDistance
+};
 
 // A setting of the file other than the keys: its name, what its value is, and where it goes.
 struct FileSetting {
