@@ -259,6 +259,11 @@ void CountSized(SizedHoles* sized)
 TEST(RenderHoles, WiderFramesAndTheFarView)
 {
     if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
+#if defined(VELMORA_SANITIZED)
+    // Four whole games at up to 2560 x 1080 are a measure, not a probe: the optimised build
+    // counts them, and the sanitized run draws frames of these sizes in RenderResolution.
+    GTEST_SKIP() << "the hole count of wide frames runs in the optimised build";
+#endif
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(GeneratedDataFolder());
     ResetRecordingPlatform();
