@@ -47,6 +47,10 @@ int32_t NearestEntry(const Picture* picture, const Rgb& colour)
     return best;
 }
 
+// How near the eye, in world units across the ground, the ghost stops being drawn: about two
+// and a half vehicle lengths.
+constexpr double ghostHideDistance = 100;
+
 bool InTable(int32_t segment) { return segment >= 0 && segment < trackTableSize; }
 
 }   // namespace
@@ -109,6 +113,11 @@ void AddGhostToView(int32_t step, View* view)
     mover.place = Vec3{pose.position.x, pose.position.y + view->eyeHeight, pose.position.z};
     const Mat3 turn = Orientation(pose.roll, pose.pitch, pose.heading);
     mover.direction = Vec3{turn.m[2][0], turn.m[2][1], turn.m[2][2]};
+    // Closer than this the opaque copy would fill the view of a player driving their best line
+    // again: it is left out until it draws away.
+    const double dx = origin.x + pose.position.x - (view->viewOrigin.x + view->eye.x);
+    const double dz = origin.z + pose.position.z - (view->viewOrigin.z + view->eye.z);
+    if (dx * dx + dz * dz < ghostHideDistance * ghostHideDistance) return;
     const int32_t first = view->firstVisibleSegment;
     if (pose.segment < first || pose.segment >= first + visibleSegments ||
         view->drawCount + ghostParts > viewEntryCapacity || ghostVehicle < 0 ||
