@@ -8,8 +8,9 @@
 // copy of a 640 x 480 x 4 frame are timed in turn, each into a destination put out of the caches
 // first (the page the display read a frame ago is no longer in them), and "timesCopy" is the
 // ratio of the two sums. The goal is at most 1.2. Argument: 0 the one-pixel loop the game had
-// first, 1 eight pixels a step (what the page flip uses), 2 the same with stores past the
-// caches, 3 SDL's own blit from an 8-bit surface with the palette.
+// first, 1 eight pixels a step with a table read each (the way every processor has), 2 what
+// the page flip uses (64 pixels a step with byte permutes where the processor has AVX-512 VBMI,
+// counter "wide" 1; else the same as 1), 3 SDL's own blit from an 8-bit surface.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -191,12 +192,12 @@ void BM_ConvertIntoColdPage(benchmark::State& state)
         switch (way) {
             case 0: ConvertOnePixelAStep(src.data(), palette, page.bytes); break;
             case 1:
-                ConvertIndexedRows(src.data(), displayWidth, palette, page.bytes, rowBytes,
-                                   displayWidth, displayHeight);
+                ConvertIndexedRowsEightAStep(src.data(), displayWidth, palette, page.bytes,
+                                             rowBytes, displayWidth, displayHeight);
                 break;
             case 2:
-                StreamIndexedRows(src.data(), displayWidth, palette, page.bytes, rowBytes,
-                                  displayWidth, displayHeight);
+                ConvertIndexedRows(src.data(), displayWidth, palette, page.bytes, rowBytes,
+                                   displayWidth, displayHeight);
                 break;
             default:
                 if (!blit.Blit()) {
@@ -212,6 +213,7 @@ void BM_ConvertIntoColdPage(benchmark::State& state)
         state.counters["copyMicroseconds"] = copyTime / state.iterations() / 1e3;
         state.counters["convertMicroseconds"] = convertTime / state.iterations() / 1e3;
     }
+    if (way == 2) state.counters["wide"] = WideConversionAvailable() ? 1 : 0;
 }
 BENCHMARK(BM_ConvertIntoColdPage)->DenseRange(0, 3)->MinTime(1.0);
 

@@ -5,11 +5,7 @@
 // flip converts it into the hidden page, a streaming texture of 32-bit pixels, and has the
 // renderer show that page scaled to the window with black borders. The display is never waited
 // for: the pace of the flips is ours (Pacing.cpp).
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/Errors.h"
 #include "platform/sdl/SdlState.h"
@@ -49,95 +45,6 @@ uint32_t ArgbFromRgb565(uint16_t pixel)
     uint32_t green = WidenChannel((pixel >> rgb565GreenShift) & sixBitMask, 6);
     uint32_t blue = WidenChannel(pixel & fiveBitMask, 5);
     return opaqueAlpha | (red << argbRedShift) | (green << argbGreenShift) | blue;
-}
-
-namespace {
-
-constexpr int pixelsPerStep = 8;   // one 8-byte load of palette indices
-
-// Four pixels of palette indices (the low bytes of indices first) through the palette.
-inline void LookUpFour(uint32_t indices, const uint32_t* palette, uint32_t* out)
-{
-    out[0] = palette[indices & 0xFF];
-    out[1] = palette[(indices >> 8) & 0xFF];
-    out[2] = palette[(indices >> 16) & 0xFF];
-    out[3] = palette[indices >> 24];
-}
-
-constexpr bool littleEndian = std::endian::native == std::endian::little;
-
-// Eight pixels a step, read with one load; the loads need no alignment.
-void ConvertIndexedRow(const uint8_t* in, const uint32_t* palette, uint32_t* out, int32_t width)
-{
-    int32_t x = 0;
-    for (; littleEndian && x + pixelsPerStep <= width; x += pixelsPerStep) {
-        uint64_t eight;
-        std::memcpy(&eight, in + x, sizeof eight);
-        LookUpFour(static_cast<uint32_t>(eight), palette, out + x);
-        LookUpFour(static_cast<uint32_t>(eight >> 32), palette, out + x + 4);
-    }
-    for (; x < width; ++x) out[x] = palette[in[x]];
-}
-
-#if defined(__SSE2__)
-constexpr uintptr_t streamAlignment = 16;
-
-__m128i LookUpFourVector(uint32_t indices, const uint32_t* palette)
-{
-    return _mm_setr_epi32(static_cast<int>(palette[indices & 0xFF]),
-                          static_cast<int>(palette[(indices >> 8) & 0xFF]),
-                          static_cast<int>(palette[(indices >> 16) & 0xFF]),
-                          static_cast<int>(palette[indices >> 24]));
-}
-
-// As ConvertIndexedRow, with stores that go to memory past the caches: the page is written
-// whole and read next by the display, not by us.
-void StreamIndexedRow(const uint8_t* in, const uint32_t* palette, uint32_t* out, int32_t width)
-{
-    int32_t x = 0;
-    for (; x < width && (reinterpret_cast<uintptr_t>(out + x) & (streamAlignment - 1)) != 0; ++x) {
-        out[x] = palette[in[x]];
-    }
-    for (; x + pixelsPerStep <= width; x += pixelsPerStep) {
-        uint64_t eight;
-        std::memcpy(&eight, in + x, sizeof eight);
-        __m128i low = LookUpFourVector(static_cast<uint32_t>(eight), palette);
-        __m128i high = LookUpFourVector(static_cast<uint32_t>(eight >> 32), palette);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), low);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
-    }
-    for (; x < width; ++x) out[x] = palette[in[x]];
-}
-#endif
-
-}   // namespace
-
-void StreamIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t* palette,
-                       uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height)
-{
-#if defined(__SSE2__)
-    if constexpr (littleEndian) {
-        for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* in = src + static_cast<intptr_t>(y) * srcRowBytes;
-            uint32_t* out = reinterpret_cast<uint32_t*>(dst +
-                                                        static_cast<intptr_t>(y) * dstRowBytes);
-            StreamIndexedRow(in, palette, out, width);
-        }
-        _mm_sfence();   // the streamed stores are done before the page is handed on
-        return;
-    }
-#endif
-    ConvertIndexedRows(src, srcRowBytes, palette, dst, dstRowBytes, width, height);
-}
-
-void ConvertIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t* palette,
-                        uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height)
-{
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* in = src + static_cast<intptr_t>(y) * srcRowBytes;
-        uint32_t* out = reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * dstRowBytes);
-        ConvertIndexedRow(in, palette, out, width);
-    }
 }
 
 void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,

@@ -25,14 +25,15 @@ uint32_t ArgbFromPalette(PaletteEntry entry);
 uint32_t ArgbFromRgb565(uint16_t pixel);
 
 // Converts width x height palette indices (rows srcRowBytes apart) through palette (256
-// ARGB8888 pixels) into dst (rows dstRowBytes apart).
+// ARGB8888 pixels) into dst (rows dstRowBytes apart), in the fastest way this processor has
+// (IndexedRows.cpp); every way gives the same pixels.
 void ConvertIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t* palette,
                         uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height);
-// The same, with stores that bypass the caches where the machine has them: for a destination
-// that is written whole and not read again by the processor soon. Measured against the page
-// flip's conversion (bench/Present.cpp), not used by it: it did not win reliably here.
-void StreamIndexedRows(const uint8_t* src, int32_t srcRowBytes, const uint32_t* palette,
-                       uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height);
+// The same, eight pixels a step with a table read for each: the way every processor has.
+void ConvertIndexedRowsEightAStep(const uint8_t* src, int32_t srcRowBytes, const uint32_t* palette,
+                                  uint8_t* dst, int32_t dstRowBytes, int32_t width, int32_t height);
+// Whether ConvertIndexedRows takes 64 pixels a step with byte permutes (AVX-512 VBMI).
+bool WideConversionAvailable();
 // Converts width x height RGB565 pixels (native byte order, rows srcRowBytes apart) into
 // ARGB8888 in dst (rows dstRowBytes apart).
 void ConvertRgb565Rows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,

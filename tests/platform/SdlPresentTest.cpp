@@ -58,13 +58,14 @@ TEST(SdlPresent, IndexedRowsThroughThePalette)
 }
 
 // The conversions that take several pixels a step give the one-pixel loop's page for every
-// width (whole steps and the pixels left over) and for a page whose rows start unaligned.
+// width (whole steps and the pixels left over) and for a page whose rows start unaligned. On a
+// processor without AVX-512 VBMI both ways are the eight-a-step one.
 TEST(SdlPresent, IndexedRowsOfEveryWidthMatchTheOnePixelLoop)
 {
     uint32_t palette[paletteSize];
-    for (int i = 0; i < paletteSize; ++i) palette[i] = 0xFF000000u | (i * 0x00F1E2D3u);
+    for (int i = 0; i < paletteSize; ++i) palette[i] = i * 0xF1E2D3C5u;   // every byte varies
     constexpr int rows = 3;
-    for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 640}) {
+    for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 127, 128, 200, 640, 1366}) {
         const int srcRow = w + 3;
         std::vector<uint8_t> pixels(srcRow * rows);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + 11);
@@ -74,15 +75,17 @@ TEST(SdlPresent, IndexedRowsOfEveryWidthMatchTheOnePixelLoop)
             for (int x = 0; x < w; ++x)
                 expected[1 + y * pageRow + x] = palette[pixels[y * srcRow + x]];
         }
-        for (bool stream : {false, true}) {
+        for (bool fastest : {false, true}) {
             std::vector<uint32_t> page(pageRow * rows + 1, untouched);
             uint8_t* dst = reinterpret_cast<uint8_t*>(page.data() + 1);
-            if (stream) {
-                StreamIndexedRows(pixels.data(), srcRow, palette, dst, pageRow * 4, w, rows);
-            } else {
+            if (fastest) {
                 ConvertIndexedRows(pixels.data(), srcRow, palette, dst, pageRow * 4, w, rows);
+            } else {
+                ConvertIndexedRowsEightAStep(pixels.data(), srcRow, palette, dst, pageRow * 4, w,
+                                             rows);
             }
-            EXPECT_EQ(page, expected) << "width " << w << (stream ? " streamed" : "");
+            EXPECT_EQ(page, expected)
+                << "width " << w << (fastest && WideConversionAvailable() ? " wide" : "");
         }
     }
 }
