@@ -38,6 +38,13 @@ constexpr size_t mixFrameBytes = soundMixChannels * sizeof(int16_t);
 constexpr int syncMarginMs = 1000;       // how much longer than the sound a wait may take
 constexpr Uint64 maxSyncWaitMs = 5000;   // the longest a synchronous sound holds the game
 constexpr int syncPollMs = 5;
+
+uint64_t SdlMilliseconds() { return SDL_GetTicks64(); }
+void SdlSleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+constexpr SoundWaitClock sdlWaitClock = {SdlMilliseconds, SdlSleep};
+
+// The clock a synchronous sound waits by (SetSoundWaitClock).
+SoundWaitClock waitClock = sdlWaitClock;
 constexpr int beepFrequency = 880;   // Hz
 constexpr int beepMilliseconds = 150;
 constexpr double beepAmplitude = 6000.0;   // of 32767
@@ -328,13 +335,13 @@ void WaitForEnd(size_t frameCount)
 {
     Uint64 wait = frameCount * 1000 / soundMixRate + syncMarginMs;
     if (wait > maxSyncWaitMs) wait = maxSyncWaitMs;
-    Uint64 deadline = SDL_GetTicks64() + wait;
+    Uint64 deadline = waitClock.milliseconds() + wait;
     while (MixerBusy()) {
-        if (SDL_GetTicks64() >= deadline || QuitPending()) {
+        if (waitClock.milliseconds() >= deadline || QuitPending()) {
             SetMixer(Mixer{});
             return;
         }
-        SDL_Delay(syncPollMs);
+        waitClock.sleep(syncPollMs);
     }
 }
 
@@ -394,6 +401,11 @@ void PauseSoundDevice(int paused)
 }
 
 void PauseSound(int paused) { PauseSoundDevice(paused); }
+
+void SetSoundWaitClock(SoundWaitClock clock)
+{
+    waitClock = clock.milliseconds != nullptr && clock.sleep != nullptr ? clock : sdlWaitClock;
+}
 
 void StopSoundSystem()
 {

@@ -34,5 +34,14 @@ void SetSoundVolume(int percent);
 // Holds (1) or resumes (0) the device's playback: lets tests stand for a stalled device.
 void PauseSoundDevice(int paused);
 
+// The clock a synchronous PlayWave waits by: the milliseconds it reads, and a sleep between its
+// looks at the mixer. SDL's own by default; tests hand in a clock they drive, so that what the
+// wait does never depends on how fast the machine is. An empty clock puts SDL's back.
+struct SoundWaitClock {
+    uint64_t (*milliseconds)();
+    void (*sleep)(uint32_t milliseconds);
+};
+void SetSoundWaitClock(SoundWaitClock clock);
+
 constexpr int soundMixRate = 44100;   // frames per second of the mixer
 constexpr int soundMixChannels = 2;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // PlayWave on SDL's dummy audio driver: asynchronous, synchronous, loop, replace, stop, the
 // default sound for a missing file, a stalled device and no device at all. The mixer's state
-// says what plays; wall time is only used as a generous bound where waiting is the behaviour.
+// says what plays; where a synchronous wait's length is the behaviour, the wait runs on a clock
+// the test drives, so no result depends on how fast the machine is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -61,6 +61,28 @@ SoundStatus WaitFor(Done done, int boundMilliseconds)
     return status;
 }
 
+// A clock the synchronous wait reads: it moves only when the wait sleeps, by the sleep's length.
+// At quitAt it queues a quit request, as a signal arriving during the wait would.
+uint64_t drivenMilliseconds = 0;
+uint64_t drivenQuitAt = 0;   // 0: never
+uint64_t DrivenMilliseconds() { return drivenMilliseconds; }
+void DrivenSleep(uint32_t milliseconds)
+{
+    drivenMilliseconds += milliseconds;
+    if (drivenQuitAt != 0 && drivenMilliseconds >= drivenQuitAt) {
+        drivenQuitAt = 0;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+void DriveTheWaitClock()
+{
+    drivenMilliseconds = 0;
+    drivenQuitAt = 0;
+    SetSoundWaitClock({DrivenMilliseconds, DrivenSleep});
+}
+
 class Sound : public testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +99,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSoundWaitClock({});
         StopSoundSystem();
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(directory);
@@ -96,15 +119,14 @@ TEST_F(Sound, AsynchronousReturnsWhileTheSoundStillPlays)
     EXPECT_GT(status.position, 0);   // the device consumes it
 }
 
+// The call returns with the sound played to its last frame: it waited, and did not cut it off.
 TEST_F(Sound, SynchronousReturnsWhenTheSoundHasEnded)
 {
-    Uint64 start = SDL_GetTicks64();
     ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundSync), 1);
-    Uint64 elapsed = SDL_GetTicks64() - start;
     SoundStatus status = CurrentSoundStatus();
     EXPECT_EQ(status.playing, 0);
-    EXPECT_EQ(status.position, status.frameCount);   // played to the end, not cut off
-    EXPECT_GE(elapsed, static_cast<Uint64>(shortMilliseconds / 2));
+    EXPECT_GT(status.frameCount, 0);
+    EXPECT_EQ(status.position, status.frameCount);
 }
 
 TEST_F(Sound, LoopRepeatsUntilStopped)
@@ -248,16 +270,18 @@ TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
 }
 
 // However long the file, a synchronous sound holds the game at most five seconds; then it is
-// stopped.
+// stopped. The device is held, so that only the wait's clock can end it.
 TEST_F(Sound, SynchronousWaitEndsAfterFiveSecondsWhateverTheLength)
 {
     WriteWave("WAVE/HOUR.WAV", 12000, 8000, 1, 8);   // twelve seconds stand for any length
-    Uint64 start = SDL_GetTicks64();
+    PlayWave(nullptr, soundAsync);
+    PauseSoundDevice(1);
+    DriveTheWaitClock();
     ASSERT_EQ(PlayWave("WAVE\\HOUR.WAV", soundSync), 1);
-    Uint64 elapsed = SDL_GetTicks64() - start;
-    EXPECT_GE(elapsed, 4500u);
-    EXPECT_LT(elapsed, 9000u);
+    EXPECT_GE(drivenMilliseconds, 5000u);
+    EXPECT_LT(drivenMilliseconds, 5100u);   // within a look or two at the mixer
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
+    PauseSoundDevice(0);
 }
 
 // A quit request (SIGINT and SIGTERM arrive as SDL_QUIT) ends the wait at once and stays queued
@@ -266,17 +290,11 @@ TEST_F(Sound, QuitRequestEndsTheSynchronousWait)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     SDL_FlushEvent(SDL_QUIT);
-    std::thread quitter([] {
-        SDL_Delay(300);
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
-    Uint64 start = SDL_GetTicks64();
+    DriveTheWaitClock();
+    drivenQuitAt = 300;
     ASSERT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 1);
-    Uint64 elapsed = SDL_GetTicks64() - start;
-    quitter.join();
-    EXPECT_LT(elapsed, static_cast<Uint64>(longMilliseconds / 2));
+    EXPECT_GE(drivenMilliseconds, 300u);
+    EXPECT_LT(drivenMilliseconds, 400u);   // not the sound's 3 s: the request ended the wait
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
     SDL_PumpEvents();
     EXPECT_EQ(SDL_HasEvent(SDL_QUIT), SDL_TRUE);
@@ -289,13 +307,12 @@ TEST_F(Sound, NoDeviceMeansSilenceAndAnAtOnceReturn)
     StopSoundSystem();
     ::setenv("SDL_AUDIODRIVER", "velmora-no-such-driver", 1);
     testing::internal::CaptureStderr();
-    Uint64 start = SDL_GetTicks64();
+    DriveTheWaitClock();
     EXPECT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 0);
     EXPECT_EQ(PlayWave(nullptr, soundAsync), 0);
     EXPECT_EQ(PlayWave("WAVE\\LONG.WAV", soundSync), 0);
-    Uint64 elapsed = SDL_GetTicks64() - start;
     testing::internal::GetCapturedStderr();
-    EXPECT_LT(elapsed, static_cast<Uint64>(longMilliseconds / 2));   // did not wait for the sound
+    EXPECT_EQ(drivenMilliseconds, 0u);   // did not wait for the sound
     EXPECT_EQ(CurrentSoundStatus().deviceOpen, 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
