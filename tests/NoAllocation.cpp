@@ -2,7 +2,7 @@
 // The steady state allocates nothing: the whole game, started on the recording platform in the
 // generated data folder and driven by an input script, runs passes of the vehicle selection's
 // turning preview and passes of a race (accelerating, steering, the mouse) without a single
-// heap allocation. Every malloc, calloc, realloc and operator new of this program is counted
+// heap allocation; so does a race with the race display, best times and a ghost. Every malloc, calloc, realloc and operator new of this program is counted
 // (tests/support/CountingAllocator.h); the pass-end callback takes the count after each pass.
 #include <gtest/gtest.h>
 
@@ -12,11 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "app/BestTimes.h"
+#include "app/FrameView.h"
+#include "app/Ghost.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "platform/Features.h"
 #include "platform/Script.h"
+#include "sim/Driving.h"
 #include "platform/recording/Recording.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/GeneratedData.h"
@@ -86,12 +92,10 @@ std::string Faults(int first, int last, int32_t expectedState)
     return faults;
 }
 
-TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
+// Runs the game over the script, counting each pass's allocations into passRecords;
+// passEnd is called after each pass and must call NotePassEnd.
+void RunCountedGameWith(void (*passEnd)(int32_t))
 {
-    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
-#ifdef VELMORA_HOOKED_ALLOCATOR
-    ASSERT_NE(hooksInstalled, 0);
-#endif
     ASSERT_EQ(chdir(GeneratedDataFolder().c_str()), 0);
     unsetenv("VELMORA_INPUT");
     unsetenv("VELMORA_TRACE");
@@ -105,7 +109,8 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
                                    "no-allocation script"),
               0);
     // Registered before the start-up, which leaves the pass-end callback to the trace (off).
-    RegisterPassEndCallback(NotePassEnd);
+    RegisterPassEndCallback(passEnd);
+    for (PassRecord& record : passRecords) record = {};
 
     char program[] = "velmora";
     char* argv[] = {program, nullptr};
@@ -121,6 +126,66 @@ TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
     EXPECT_EQ(Faults(firstRacePass, passCount - 1, screenRace), "");
     unsetenv("VELMORA_FRAMES");
     unsetenv("VELMORA_SEED");
+}
+
+TEST(NoAllocation, PreviewAndRacePassesAllocateNothing)
+{
+    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
+#ifdef VELMORA_HOOKED_ALLOCATOR
+    ASSERT_NE(hooksInstalled, 0);
+#endif
+    RunCountedGameWith(NotePassEnd);
+}
+
+// The race display, best times and the ghost: a best run of level 1 is on file for every
+// vehicle, a ghost parked some pieces down the track, so that the race draws the display's
+// lines and the ghost's parts while the player drives up to it.
+constexpr int ghostSegment = 4;
+int ghostDrawnPasses = 0;
+
+void NoteGhostDrawn(int32_t pass)
+{
+    NotePassEnd(pass);
+    if (screenState != screenRace) return;
+    const View& view = FrameView(1.0f);
+    for (int i = 0; i < view.drawCount; ++i) {
+        if (view.drawList[i].mover == ghostMover) {
+            ++ghostDrawnPasses;
+            return;
+        }
+    }
+}
+
+void PutBestRunsOnFile()
+{
+    GhostPath path = {new GhostPose[maxGhostPoses](), passCount};
+    for (int i = 0; i < path.count; ++i) {
+        path.poses[i].segment = ghostSegment;
+        path.poses[i].originSegment = ghostSegment;
+    }
+    FillVehicleTable();   // as the start-up does: the records hold digests of the rows
+    LoadBestTimes();
+    for (int vehicle = 0; vehicle < bestTimeVehicles; ++vehicle)
+        ASSERT_TRUE(OfferWinningTime(1, vehicle, path.count, path)) << vehicle;
+    ForgetBestTimes();
+    delete[] path.poses;
+}
+
+TEST(NoAllocation, RaceDisplayAndGhostAllocateNothing)
+{
+    if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
+    ASSERT_EQ(chdir(GeneratedDataFolder().c_str()), 0);
+    const std::string home = testing::TempDir() + "velmora-alloc-" + std::to_string(getpid());
+    ASSERT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+    gameFeatures = {1, 1, 1};
+    PutBestRunsOnFile();
+    ghostDrawnPasses = 0;
+    RunCountedGameWith(NoteGhostDrawn);
+    gameFeatures = {0, 0, 0};
+    ForgetBestTimes();
+    std::filesystem::remove_all(home);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_GT(ghostDrawnPasses, 0) << "the ghost was never drawn: the run shows nothing of it";
 }
 
 }   // namespace
