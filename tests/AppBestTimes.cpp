@@ -312,4 +312,39 @@ TEST_F(BestTimes, TheDrivenPathHoldsThePlayersPoseOfEachStepUpToItsSize)
     EXPECT_EQ(driven.poses[maxGhostPoses - 1].heading, (maxGhostPoses - 1) * 1e-4);
 }
 
+// The ghost is drawn only where the player can see it without being blinded by it: on one of the
+// three segments the view lists, and not within about two and a half vehicle lengths (100
+// units) of the eye.
+TEST_F(BestTimes, TheGhostIsDrawnOnlyOnTheListedSegmentsAndAwayFromTheEye)
+{
+    constexpr int ghostSegment = 3;
+    constexpr int ghostParts = 3;   // the player's vehicle: body, wings, drive
+    for (int i = 0; i < 10; ++i) path.poses[i] = GhostPose{ghostSegment, ghostSegment, {}, 0, 0, 0};
+    path.count = 10;
+    ASSERT_TRUE(OfferWinningTime(1, 0, path.count, path));
+    BeginGhostRace(1, 0);
+    struct GhostCase {
+        double eyeDistance;
+        int32_t firstVisible;
+        int expectedEntries;
+    };
+    const GhostCase cases[] = {
+        {150, ghostSegment, ghostParts},       // ahead, on the first listed segment
+        {150, ghostSegment - 2, ghostParts},   // on the last listed segment
+        {150, ghostSegment + 1, 0},            // behind the listed segments
+        {150, ghostSegment - 3, 0},            // beyond them
+        {99, ghostSegment, 0},                 // too close to the eye
+        {0, ghostSegment, 0},
+    };
+    for (const GhostCase& c : cases) {
+        View view = {};
+        view.eye = Vec3{c.eyeDistance * 0.6, 0, c.eyeDistance * 0.8};
+        view.firstVisibleSegment = c.firstVisible;
+        AddGhostToView(5, &view);
+        EXPECT_EQ(view.drawCount, c.expectedEntries)
+            << "eye " << c.eyeDistance << " away, first listed segment " << c.firstVisible;
+        for (int i = 0; i < view.drawCount; ++i) EXPECT_EQ(view.drawList[i].mover, ghostMover);
+    }
+}
+
 }   // namespace
