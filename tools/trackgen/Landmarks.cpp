@@ -70,7 +70,7 @@ PieceFaces Landmarks(Model model)
         case Model::gerade02:   // clear of the bay (x -100..140) and of the pyramids
             AddGantry(faces, -240);
             break;
-        case Model::start:   // ahead of the grid (the gate beam stands over the start line)
+        case Model::start:   // over the opponents' grid (the gate beam stands over the start line)
             AddGantry(faces, 240);
             return RotateFaces(faces, 1);
         case Model::ende:   // before the finish line, which the gate beam marks
