@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Track content (tools/trackgen): the content check on the data the build generated and on a
-# fixture it must refuse, a second generator run that must write the same bytes, and the
+# Track content (tools/trackgen): the content check on the data the build generated and on
+# fixtures it must refuse, a second generator run that must write the same bytes, and the
 # generator's unit tests. The opponents' race over every level is tests/SimOpponentsRace.cpp.
 if(TARGET velmora-trackcheck AND TARGET velmora-trackgen)
   add_test(NAME TrackContentCheck COMMAND velmora-trackcheck ${VELMORA_DATA_DIR})
@@ -9,6 +9,10 @@ if(TARGET velmora-trackcheck AND TARGET velmora-trackgen)
             -DFIXTURE=${CMAKE_CURRENT_SOURCE_DIR}/trackgen/fixtures/RoadWithTJunctions.wrl
             -DSCRATCH_DIR=${CMAKE_CURRENT_BINARY_DIR}/trackcheck-tjunction
             -P ${CMAKE_CURRENT_SOURCE_DIR}/trackgen/RefusesTJunctions.cmake)
+  add_test(NAME TrackContentCheckRefusesBadMarksAndLandmarks
+    COMMAND ${CMAKE_COMMAND} -DCHECK=$<TARGET_FILE:velmora-trackcheck> -DDATA_DIR=${VELMORA_DATA_DIR}
+            -DSCRATCH_DIR=${CMAKE_CURRENT_BINARY_DIR}/trackcheck-marks-landmarks
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/trackgen/RefusesBadMarksAndLandmarks.cmake)
   add_test(NAME TrackContentRepeatable
     COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:velmora-trackgen>
             -DDATA_DIR=${VELMORA_DATA_DIR} -DSCRATCH_DIR=${CMAKE_CURRENT_BINARY_DIR}/trackgen-rerun

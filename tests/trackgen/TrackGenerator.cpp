@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The track generator's own rules: its piece table against the game's level loader, the
 // rotation of piece grids, the slope and pyramid geometry derived from a grid, the order of
-// waypoint links, the floor's faces, faces that meet without T-junctions, and the number
-// format of the mesh files.
+// waypoint links, the floor's faces, faces that meet without T-junctions, the road markings and
+// landmarks with the check's rules for them, and the number format of the mesh files.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
 #include <set>
 #include <utility>
 
@@ -13,11 +16,14 @@
 #include "content/LevelMap.h"
 #include "content/TrackTable.h"
 #include "tools/trackgen/Graphs.h"
+#include "tools/trackgen/Landmarks.h"
 #include "tools/trackgen/MeshBuilder.h"
 #include "tools/trackgen/PieceGrid.h"
 #include "tools/trackgen/PieceTable.h"
+#include "tools/trackgen/RoadMarkings.h"
 #include "tools/trackgen/TrackMesh.h"
 #include "tools/trackgen/VehicleMesh.h"
+#include "tools/trackgen/check/FaceKinds.h"
 #include "tools/trackgen/check/Junctions.h"
 #include "tools/trackgen/check/Solids.h"
 
@@ -334,6 +340,174 @@ TEST(TrackVehicles, NoTwoSolidsOfAVehiclePassThroughEachOther)
                 EXPECT_LE(trackcheck::OverlapDepth(solids[a], solids[b]), 0.01)
                     << "design " << design << ", solids " << a << " and " << b;
     }
+}
+
+// The part meshes of nothing but the given faces (a grid of walls lays no ground), as the
+// check reads them.
+struct ExtraParts {
+    trackcheck::CheckMesh parts[3];
+    std::vector<const trackcheck::CheckMesh*> List() const
+    {
+        return {&parts[0], &parts[1], &parts[2]};
+    }
+};
+
+ExtraParts BuildExtras(const PieceFaces& faces)
+{
+    CellGrid walls = SegmentTypeGrid(1);
+    for (auto& column : walls.cells)
+        for (Cell& cell : column) cell = Cell::wall;
+    const TrackMeshes meshes = BuildTrackMeshes(walls, {}, false, faces);
+    return {{AsCheckMesh(meshes.plain), AsCheckMesh(meshes.walls), AsCheckMesh(meshes.trim)}};
+}
+
+PieceFaces Moved(PieceFaces faces, double up, const std::function<bool(const PieceFace&)>& which)
+{
+    for (PieceFace& face : faces)
+        if (which(face))
+            for (Point& p : face.corners) p.y += up;
+    return faces;
+}
+
+bool IsPost(const PieceFace& face)
+{
+    double low = 1e9;
+    for (const Point& p : face.corners) low = std::min(low, p.y - floorY);
+    return low < gantryBottom;
+}
+
+// The landmarks as generated keep the check's rules; each way of breaking one is refused with
+// its own fault.
+TEST(TrackLandmarks, TheCheckRefusesLandmarksInTheBandOpenOrPassingThroughEachOther)
+{
+    const PieceFaces gantry = Landmarks(Model::gerade02);
+    const PieceFaces pylon = Landmarks(Model::kurve02);
+    PieceFaces open, inward = gantry;
+    for (const PieceFace& face : gantry)
+        if (!(face.facing.y < 0 && !IsPost(face))) open.push_back(face);   // no beam bottom
+    for (PieceFace& face : inward) face.facing = face.facing * -1;
+    const auto all = [](const PieceFace&) { return true; };
+    const struct {
+        const char* name;
+        PieceFaces faces;
+        const char* fault;   // "" for none
+    } cases[] = {
+        {"the gantry as built", gantry, ""},
+        {"the pylons as built", Landmarks(Model::kurve01), ""},
+        {"the gantry 18 lower, its beam reaching into the band", Moved(gantry, -18, all),
+         "reaches from inside the flyable band"},
+        {"the beam without its bottom", open, "not a closed solid"},
+        {"every face turned inward", inward, "not a closed solid with outward faces"},
+        {"the posts 10 higher, into the beam", Moved(gantry, 10, IsPost),
+         "pass through each other"},
+        {"a pylon 10 higher", Moved(pylon, 10, all), "rises above"},
+    };
+    for (const auto& c : cases) {
+        const ExtraParts parts = BuildExtras(c.faces);
+        const std::vector<std::string> faults = trackcheck::LandmarkFaults(parts.List());
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << faults.front();
+            continue;
+        }
+        ASSERT_FALSE(faults.empty()) << c.name;
+        bool named = false;
+        for (const std::string& fault : faults)
+            named = named || fault.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(named) << c.name << ": " << faults.front();
+    }
+}
+
+// The gantry reads the same from both directions of travel: mirrored across its own plane, it
+// is the same set of faces in the same parts.
+TEST(TrackLandmarks, TheGantryIsTheSameSeenFromEitherDirection)
+{
+    constexpr double centre = -240;
+    auto key = [](const PieceFace& face, bool mirrored) {
+        std::vector<std::tuple<long, long, long>> corners;
+        for (const Point& p : face.corners)
+            corners.emplace_back(std::lround((mirrored ? 2 * centre - p.x : p.x) * 1000),
+                                 std::lround(p.y * 1000), std::lround(p.z * 1000));
+        std::sort(corners.begin(), corners.end());
+        return std::make_pair(int(face.part), corners);
+    };
+    std::set<std::pair<int, std::vector<std::tuple<long, long, long>>>> seen, mirrored;
+    for (const PieceFace& face : Landmarks(Model::gerade02)) {
+        seen.insert(key(face, false));
+        mirrored.insert(key(face, true));
+    }
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(seen, mirrored);
+}
+
+// The cell (x, z) lies over; a point on the piece's border, over the border cell.
+int CellIndex(double v) { return std::clamp(int(std::floor((v + halfPiece) / cellSize)), 0, 15); }
+
+// Whether (x, z) lies over an open cell of the grid, painted or not.
+bool OverOpenCell(const CellGrid& grid, double x, double z)
+{
+    return grid.IsOpen(CellIndex(x), CellIndex(z));
+}
+
+// Straights carry edge lines and dashes, only over plain road (never over the painted start grid
+// and lines, never beside a bay), and the same markings turned half round, so that they read the
+// same both ways; curves carry none. The check refuses a marking moved off the road.
+TEST(TrackMarkings, StraightsAreMarkedOverPlainRoadTheSameBothWays)
+{
+    for (int type = 1; type <= segmentTypeCount; ++type) {
+        SCOPED_TRACE("segment type " + std::to_string(type));
+        const SegmentType& info = SegmentTypeInfo(type);
+        Side first, second;
+        ModelOpenSides(info.model, &first, &second);
+        first = RotateSide(first, info.rotation / 90);
+        second = RotateSide(second, info.rotation / 90);
+        const CellGrid grid = SegmentTypeGrid(type);
+        const PieceFaces marks = RoadMarkings(grid, first, second);
+        const bool straight = (first % 2) == (second % 2);
+        EXPECT_EQ(marks.empty(), !straight);
+        const ExtraParts parts = BuildExtras(marks);
+        EXPECT_EQ(parts.parts[2].faces.size(), marks.size());
+        const auto plainRoad = [&](double x, double z) {   // a point on a cell's border: either
+            bool plain = false;
+            for (const double dx : {-0.01, 0.01})
+                for (const double dz : {-0.01, 0.01}) {
+                    const int i = CellIndex(x + dx), j = CellIndex(z + dz);
+                    plain = plain || (grid.IsOpen(i, j) && !grid.trim[i][j]);
+                }
+            return plain;
+        };
+        EXPECT_TRUE(trackcheck::MarkingFaults(parts.parts[2], plainRoad).empty());
+        for (const std::vector<int>& face : parts.parts[2].faces)
+            EXPECT_EQ(trackcheck::KindOfFace(parts.parts[2], face), trackcheck::FaceKind::marking);
+    }
+    // The plain straight: the same markings turned half round.
+    const PieceFaces marks = RoadMarkings(SegmentTypeGrid(1), minusX, plusX);
+    std::set<std::vector<std::pair<long, long>>> seen, turned;
+    for (const PieceFace& face : marks) {
+        std::vector<std::pair<long, long>> corners, turnedCorners;
+        for (const Point& p : face.corners) {
+            corners.emplace_back(std::lround(p.x), std::lround(p.z));
+            turnedCorners.emplace_back(std::lround(-p.x), std::lround(-p.z));
+        }
+        std::sort(corners.begin(), corners.end());
+        std::sort(turnedCorners.begin(), turnedCorners.end());
+        seen.insert(corners);
+        turned.insert(turnedCorners);
+    }
+    EXPECT_EQ(marks.size(), 6u);   // two edge lines, four dashes
+    EXPECT_EQ(seen, turned);
+    // Moved 20 toward a wall, the edge line lies over it: refused.
+    PieceFaces moved = marks;
+    for (PieceFace& face : moved)
+        for (Point& p : face.corners) p.z -= 20;
+    const CellGrid grid = SegmentTypeGrid(1);
+    const std::vector<std::string> faults = trackcheck::MarkingFaults(
+        BuildExtras(moved).parts[2], [&](double x, double z) { return OverOpenCell(grid, x, z); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("off the road"), std::string::npos);
+    // Lifted above what paint may be, it is ground, and the surface check holds it to collision.
+    const ExtraParts lifted = BuildExtras(Moved(marks, 1, [](const PieceFace&) { return true; }));
+    EXPECT_EQ(trackcheck::KindOfFace(lifted.parts[2], lifted.parts[2].faces[0]),
+              trackcheck::FaceKind::ground);
 }
 
 TEST(TrackGraphs, LinksLeadStraightAheadFirstAndExitOnlyFromTheExitBorder)

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "tools/trackgen/Graphs.h"
+#include "tools/trackgen/Landmarks.h"
 #include "tools/trackgen/LevelMaps.h"
 #include "tools/trackgen/PieceGrid.h"
 #include "tools/trackgen/PieceTable.h"
+#include "tools/trackgen/RoadMarkings.h"
 #include "tools/trackgen/TrackMesh.h"
 #include "tools/trackgen/VehicleMesh.h"
 
@@ -94,8 +96,12 @@ void WriteTrackPieces()
         const CellGrid grid = SegmentTypeGrid(type);
         const std::string fault = ValidateGrid(grid, first, second);
         if (!fault.empty()) Fault("segment type " + std::to_string(type), fault);
+        PieceFaces extras = RoadMarkings(grid, first, second);
+        const SegmentType& info = SegmentTypeInfo(type);
+        const PieceFaces landmarks = RotateFaces(Landmarks(info.model), info.rotation / 90);
+        extras.insert(extras.end(), landmarks.begin(), landmarks.end());
         const TrackMeshes meshes = BuildTrackMeshes(grid, OpenSideSeamCorners(type),
-                                                    type == endType);
+                                                    type == endType, extras);
         const std::string label = "Velmora track piece, segment type " + std::to_string(type);
         WriteMesh(MeshFileName(type, ""), meshes.plain, label + ", road (material 7)");
         WriteMesh(MeshFileName(type, "w"), meshes.walls, label + ", walls (material 6)");

@@ -9,18 +9,6 @@ namespace trackgen {
 
 namespace {
 
-// Which part mesh a face goes to.
-enum class Part { road, walls, trim };
-
-// A face before the junctions are mended: its outline, the side it is seen from and its part.
-struct RawFace {
-    std::vector<Point> corners;
-    Point facing;
-    Part part;
-    bool tookCorners = false;   // a neighbour's corner was added on one of its edges
-};
-using RawFaces = std::vector<RawFace>;
-
 constexpr double halfCell = cellSize / 2.0;
 const int axisSteps[sideCount][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};   // by Side
 
@@ -40,7 +28,7 @@ struct CellSide {
 // A face swept upward: at height h it is the horizontal segment from left(h) to right(h).
 using Edge = std::function<Point(double)>;
 
-void AddSweptFace(RawFaces& faces, const Edge& left, const Edge& right, double top,
+void AddSweptFace(PieceFaces& faces, const Edge& left, const Edge& right, double top,
                   const Point& facing)
 {
     const double cuts[] = {0.0, kerbTop, topBandStart, wallTop};
@@ -86,7 +74,7 @@ WallRun FindWallRun(const CellGrid& grid, int i, int j, const int out[2], const 
     return {0, 0, true};
 }
 
-void AddSolidCell(RawFaces& faces, const CellGrid& grid, int i, int j)
+void AddSolidCell(PieceFaces& faces, const CellGrid& grid, int i, int j)
 {
     const double top = grid.At(i, j) == Cell::obstacle ? obstacleTop : wallTop;
     for (int s = 0; s < sideCount; ++s) {
@@ -160,7 +148,7 @@ bool InPlainBlock(const CellGrid& grid, int i, int j, int size)
 // else half as many, from multiples of that many in column and row), each given with its first
 // cell, elsewhere cell by cell: fewer, larger faces are fewer edges for the renderer to walk on
 // every line. A painted cell is trim, one face per cell.
-void AddFloorCell(RawFaces& faces, const CellGrid& grid, int i, int j)
+void AddFloorCell(PieceFaces& faces, const CellGrid& grid, int i, int j)
 {
     if (grid.trim[i][j]) {
         faces.push_back({FloorSquare(i, j, 1), up, Part::trim, false});
@@ -199,12 +187,12 @@ double FractionOnEdge(const Point& a, const Point& b, const Point& p)
 // too, so that faces meeting along a stretch of edge share its end corners: a long edge and the
 // two short edges beside it would otherwise round differently on the screen and let the sky
 // through between them.
-void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners)
+void MendJunctions(PieceFaces& faces, const std::vector<Point>& seamCorners)
 {
     std::vector<Point> corners = seamCorners;
-    for (const RawFace& face : faces)
+    for (const PieceFace& face : faces)
         corners.insert(corners.end(), face.corners.begin(), face.corners.end());
-    for (RawFace& face : faces) {
+    for (PieceFace& face : faces) {
         std::vector<Point> mended;
         for (size_t k = 0; k < face.corners.size(); ++k) {
             const Point& a = face.corners[k];
@@ -224,15 +212,15 @@ void MendJunctions(RawFaces& faces, const std::vector<Point>& seamCorners)
     }
 }
 
-RawFaces PieceFaces(const CellGrid& grid)
+PieceFaces GroundFaces(const CellGrid& grid)
 {
-    RawFaces faces;
+    PieceFaces faces;
     for (int j = 0; j < gridSize; ++j)
         for (int i = 0; i < gridSize; ++i) {
             if (grid.At(i, j) == Cell::open) AddFloorCell(faces, grid, i, j);
             else AddSolidCell(faces, grid, i, j);
         }
-    for (RawFace& face : faces) {   // a band that ends in a point repeats that corner
+    for (PieceFace& face : faces) {   // a band that ends in a point repeats that corner
         std::vector<Point> kept;
         for (const Point& p : face.corners)
             if (kept.empty() || !SameCorner(kept.back(), p)) kept.push_back(p);
@@ -249,16 +237,16 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side)
     const bool alongX = side == plusX || side == minusX;
     const double border = side == plusX || side == plusZ ? halfPiece : -halfPiece;
     std::vector<Point> found;
-    for (const RawFace& face : PieceFaces(grid))
+    for (const PieceFace& face : GroundFaces(grid))
         for (const Point& p : face.corners)
             if (std::fabs((alongX ? p.x : p.z) - border) <= onEdge) found.push_back(p);
     return found;
 }
 
 TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners,
-                             bool closedFarEnd)
+                             bool closedFarEnd, const PieceFaces& extras)
 {
-    RawFaces faces = PieceFaces(grid);
+    PieceFaces faces = GroundFaces(grid);
     if (closedFarEnd) {
         // A wall across the road on the far border, from the foot of one side wall to the
         // other's, banded like every wall and facing back down the course; cut across into
@@ -274,9 +262,10 @@ TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& sea
                 faces, [&](double h) { return at(cuts[k], h); },
                 [&](double h) { return at(cuts[k + 1], h); }, wallTop, Point{0, 0, -1});
     }
+    faces.insert(faces.end(), extras.begin(), extras.end());
     MendJunctions(faces, seamCorners);
     TrackMeshes meshes;
-    for (const RawFace& face : faces) {
+    for (const PieceFace& face : faces) {
         // Trim is flat colour and keeps its faces whole, unless a face took a neighbour's
         // corner on an edge: then it is cut into triangles too, so that no face has a corner
         // on a straight stretch of its outline.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The three part meshes of a track piece (road, walls, trim), derived from its cell grid so that they
-// show exactly the solid that the collision test (IsBlocked) finds.
+// show exactly the solid that the collision test (IsBlocked) finds; besides it, only what that
+// test cannot meet: paint a fraction of a unit over the road (RoadMarkings) and landmarks wholly
+// above the flyable band (Landmarks), handed in as extra faces.
 //
 // Mesh coordinates: x and z from -320 to 320, the floor at y = -80 (height h above the floor is
 // y = h - 80). A solid cell's solid part at height h is its 40 x 40 square cut back by h / 2 on
@@ -24,6 +26,7 @@
 #pragma once
 
 #include "tools/trackgen/MeshBuilder.h"
+#include "tools/trackgen/PieceFace.h"
 #include "tools/trackgen/PieceGrid.h"
 
 namespace trackgen {
@@ -49,7 +52,9 @@ std::vector<Point> BorderCorners(const CellGrid& grid, Side side);
 // piece's coordinates; where one lies inside an edge of this piece, it becomes a corner there
 // too, so that no T-junction opens across the seam either. closedFarEnd: a wall across the
 // road on the +z border (the end piece's, which closes the course beyond the finish line).
+// extras: faces laid over the ground as they are (road markings, landmarks), in the part each
+// names; they share no edge with the ground.
 TrackMeshes BuildTrackMeshes(const CellGrid& grid, const std::vector<Point>& seamCorners = {},
-                             bool closedFarEnd = false);
+                             bool closedFarEnd = false, const PieceFaces& extras = {});
 
 }   // namespace trackgen

@@ -9,6 +9,8 @@
 //   piece's graph (heights sampled every 5 units near the road), every face seen from the free
 //   side, the graph's nodes exactly the free cells the meshes show; no T-junction among the
 //   faces of a piece's three parts, nor across the seam of two pieces that can join;
+//   markings (flat paint just above the floor) only over road, landmarks only above the wall
+//   top, as closed solids (FaceKinds); neither is part of the surface compared with collision;
 // - graphs: links only to strictly closer nodes, the best first, exit links only on the exit
 //   border, every exit landing on a node of every piece that can follow;
 // - level maps: consistent chains, no two pieces on one square, every piece code used.
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "tools/trackgen/check/CheckReaders.h"
+#include "tools/trackgen/check/FaceKinds.h"
 #include "tools/trackgen/check/Junctions.h"
 #include "tools/trackgen/check/Solids.h"
 
@@ -234,7 +237,9 @@ struct PieceMeshes {
         for (const CheckMesh& m : parts)
             for (const std::vector<int>& f : m.faces) {
                 TopFace t{{}, FaceNormal(m, f), 1e9, -1e9, 1e9, -1e9};
-                if (std::fabs(t.normal.y) < 1e-6) continue;
+                if (std::fabs(t.normal.y) < 1e-6 || KindOfFace(m, f) == FaceKind::marking ||
+                    KindOfFace(m, f) == FaceKind::landmark)
+                    continue;
                 for (int k : f) {
                     const P3& p = m.points[k];
                     t.corners.push_back(p);
@@ -329,6 +334,8 @@ constexpr double endPieceFarHalf = 160;
 
 // Every face is seen from the free side: a little in front of its centre is free, a little
 // behind solid (or below the floor); on the end piece, but for the closing wall in its far half.
+// Landmarks stand above everything the collision test knows: their faces are checked as closed
+// solids instead (LandmarkFaults).
 void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph& g, bool endPiece)
 {
     auto free = [&](const P3& p) {
@@ -340,6 +347,7 @@ void CheckTrackWinding(const std::string& name, const CheckMesh& m, const Graph&
     std::string first;
     for (const std::vector<int>& f : m.faces) {
         const P3 c = FaceCentroid(m, f), n = FaceNormal(m, f);
+        if (KindOfFace(m, f) == FaceKind::landmark) continue;
         if (endPiece && c.z > endPieceFarHalf && n.z < -0.999) continue;
         for (double offset : {1.5, 1.25, 2.0, 0.75, 2.5}) {
             const P3 front = Add(c, Scale(n, offset)), back = Sub(c, Scale(n, offset));
@@ -391,6 +399,30 @@ void CheckPieceJunctions(const std::string& name, const PieceMeshes& piece)
                                (found.empty() ? "" : DescribeJunction(found.front())));
 }
 
+// The rule for each kind of face the collision test cannot show, with the number of faults and
+// the first.
+void RequireNone(const std::vector<std::string>& faults, const std::string& name,
+                 const std::string& rule)
+{
+    Require(faults.empty(), name + ": " + std::to_string(faults.size()) + " " + rule +
+                                (faults.empty() ? "" : ", first: " + faults.front()));
+}
+
+// Markings over road (the floor where IsBlocked finds nothing just above it); landmarks above
+// the wall top, closed and apart.
+void CheckMarkingsAndLandmarks(const std::string& name, const PieceMeshes& piece, const Graph& g)
+{
+    std::vector<std::string> offRoad;
+    for (const CheckMesh& m : piece.parts) {
+        const std::vector<std::string> found = MarkingFaults(
+            m, [&](double x, double z) { return !IsBlocked(g, x, z, 0.5); });
+        offRoad.insert(offRoad.end(), found.begin(), found.end());
+    }
+    RequireNone(offRoad, name, "markings off the road");
+    RequireNone(LandmarkFaults({&piece.parts[0], &piece.parts[1], &piece.parts[2]}), name,
+                "faults of the faces above the flyable band");
+}
+
 PieceMeshes pieces[21];   // by slot, as read by CheckTrackPiece
 Side pieceSides[21][2];   // the sides each slot opens to (twice the same for the start)
 
@@ -412,7 +444,7 @@ void CheckTrackPiece(int slot, const Graph& g)
         bool inSquare = true;
         for (const P3& q : piece.parts[p].points)
             inSquare = inSquare && std::fabs(q.x) <= 320 && std::fabs(q.z) <= 320 && q.y >= -80 &&
-                       q.y <= 0;
+                       q.y <= landmarkCeiling - 80;
         Require(inSquare, file + ": points outside the piece's square or height range");
         CheckTrackWinding(file, piece.parts[p], g, slot == endSlot);
     }
@@ -421,6 +453,7 @@ void CheckTrackPiece(int slot, const Graph& g)
         Require(n.y > 0.999 && std::fabs(piece.parts[0].points[f[0]].y + 80) < 1e-9,
                 TrackMeshName(slot, "") + ": a road face is not floor facing up");
     }
+    CheckMarkingsAndLandmarks(name, piece, g);
     piece.CollectTopFaces();
     CheckSurfaceAgainstCollision(name, piece, g);
     CheckCellsAgainstNodes(name, piece, g);
