@@ -20,6 +20,7 @@ int32_t currentMaterial = 0;   // material of the polygon being entered
 void ResetEntryState()
 {
     projectedCount = 0;
+    ForgetVertexClasses();
     // Only the records handed out since the last reset can be reached (the clipper marks each
     // corner it creates as it creates it): clear those, not the whole pool, for every entry.
     for (int32_t i = 0; i < clipVertexCount && i < clipVertexCapacity; ++i) {
