@@ -387,11 +387,16 @@ void FindSpanEdges(const Surface* surface, const ActiveEdge* current, bool closi
     }
 }
 
-// Texture start and steps of a span of surface from its two edges on this line; the mapping
-// is affine along the span.
+// A span's texture values: at its first pixel, and their steps per pixel.
+struct SpanTexture {
+    int32_t u, v, uStep, vStep;
+};
+
+// The texture values of a span of surface from x0 on line y, from its two edges on this line;
+// the mapping is affine along the span.
 template <typename EdgeRecord>
-void SetSpanTexture(Span* span, const Surface* surface, const EdgeRecord* current, bool closing,
-                    int y)
+SpanTexture TextureOfSpan(const Surface* surface, int32_t x0, const EdgeRecord* current,
+                          bool closing, int y)
 {
     SpanEdge left, right;
     FindSpanEdges(surface, current, closing, y, &left, &right);
@@ -399,37 +404,30 @@ void SetSpanTexture(Span* span, const Surface* surface, const EdgeRecord* curren
         // Edges of one polygon reached the list out of order: the coordinates of the edge
         // that was found, without steps. Nothing in the walk depends on them.
         const Edge* found = left.entered != nullptr ? left.entered : right.entered;
-        span->u = found ? TruncToInt32(TexU(found, y) * texelScale) : 0;
-        span->v = found ? TruncToInt32(TexV(found, y) * texelScale) : 0;
-        span->uStep = 0;
-        span->vStep = 0;
-        return;
+        return {found ? TruncToInt32(TexU(found, y) * texelScale) : 0,
+                found ? TruncToInt32(TexV(found, y) * texelScale) : 0, 0, 0};
     }
     double uL = TexU(left.entered, y), vL = TexV(left.entered, y);
     double uR = TexU(right.entered, y), vR = TexV(right.entered, y);
     int64_t w = (static_cast<int64_t>(right.x) - left.x) >> edgeFractionBits;
     double k = ReciprocalOfWidth(w);
-    double a = (surface->visibleStart - ((left.x >> edgeFractionBits) + 1)) * k;
-    span->u = TruncToInt32((a * (uR - uL) + uL) * texelScale);
-    span->uStep = TruncToInt32((uR - uL) * k * texelScale);
-    span->v = TruncToInt32((a * (vR - vL) + vL) * texelScale);
-    span->vStep = TruncToInt32((vR - vL) * k * texelScale);
+    double a = (x0 - ((left.x >> edgeFractionBits) + 1)) * k;
+    return {TruncToInt32((a * (uR - uL) + uL) * texelScale),
+            TruncToInt32((a * (vR - vL) + vL) * texelScale),
+            TruncToInt32((uR - uL) * k * texelScale), TruncToInt32((vR - vL) * k * texelScale)};
 }
 
+// Appends the span of surface on line y from x0 (where the surface became visible), count
+// pixels, written whole at once.
 template <typename EdgeRecord>
 [[gnu::noinline]] void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count,
                                 const EdgeRecord* current, bool closing)
 {
-    Span* span = NextSpan();
-    span->x = x0;
-    span->y = y;
-    span->count = count;
-    span->material = surface->material;
-    if (surface->material <= 0) {   // the background and flat colours: nothing to step through
-        span->u = span->v = span->uStep = span->vStep = 0;
-        return;
-    }
-    SetSpanTexture(span, surface, current, closing, y);
+    const int32_t material = surface->material;
+    // The background and flat colours have nothing to step through.
+    const SpanTexture texture = material <= 0 ? SpanTexture{0, 0, 0, 0}
+                                              : TextureOfSpan(surface, x0, current, closing, y);
+    *NextSpan() = {x0, y, count, material, texture.u, texture.v, texture.uStep, texture.vStep};
 }
 
 void LinkBefore(Surface* surface, Surface* behind)
@@ -641,20 +639,16 @@ int MergeNewActiveEdges(ActiveEdge* active, int count, int y)
     return total;
 }
 
-// Steps the edge at place, which has just been written there behind the ones before it, to
-// its place in x order among them: in front of every edge of larger x it has passed, behind
-// those of equal x.
+// Moves the edge at place, which has just been written there behind the ones before it and has
+// a smaller x than the one before it, to its place in x order among them: in front of every
+// edge of larger x it has passed, behind those of equal x.
 void SettleStepped(ActiveEdge* active, int place)
 {
-    const int32_t x = active[place].x;
-    if (place == 0 || !(x < active[place - 1].x)) {
-        return;
-    }
     const ActiveEdge moving = active[place];
     do {
         active[place] = active[place - 1];
         --place;
-    } while (place > 0 && x < active[place - 1].x);
+    } while (place > 0 && moving.x < active[place - 1].x);
     active[place] = moving;
 }
 
@@ -674,6 +668,7 @@ void ScanActiveEdges(int lines)
         walkEnd = active + count;
         StartLine();
         int kept = 0;
+        int32_t lastX = INT32_MIN;   // the largest x kept so far, on the next line
         for (int i = 0; i < count; ++i) {
             ActiveEdge* edge = &active[i];
             CrossEdge(edge, y, fy);
@@ -685,7 +680,12 @@ void ScanActiveEdges(int lines)
                 active[kept] = *edge;
             }
             active[kept].x = stepped;
-            SettleStepped(active, kept++);
+            if (stepped < lastX) {
+                SettleStepped(active, kept);   // the last kept edge stays the last
+            } else {
+                lastX = stepped;
+            }
+            ++kept;
         }
         CrossEdge(&activeTail, y, fy);
         count = kept;
