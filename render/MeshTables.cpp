@@ -30,11 +30,11 @@ MeshTable meshTables[catalogueSlotCount];
 
 const Mesh* CatalogueSlot(int slot)
 {
-    const int perKind[6] = {trackSlots, trackSlots, trackSlots,
+    const int perKind[6] = {trackSlots,    trackSlots,    trackSlots,
                             opponentCount, opponentCount, opponentCount};
-    const Mesh* kinds[6] = {meshCatalogue.trackPlain, meshCatalogue.trackW, meshCatalogue.trackG,
-                            meshCatalogue.opponentB,  meshCatalogue.opponentW,
-                            meshCatalogue.opponentA};
+    const Mesh* kinds[6] = {meshCatalogue.trackPlain, meshCatalogue.trackW,
+                            meshCatalogue.trackG,     meshCatalogue.opponentB,
+                            meshCatalogue.opponentW,  meshCatalogue.opponentA};
     for (int kind = 0; kind < 6; ++kind) {
         if (slot < perKind[kind]) return &kinds[kind][slot];
         slot -= perKind[kind];
@@ -104,8 +104,8 @@ void FreeMeshTables()
 MeshPolygon* MeshTableOf(const Mesh* mesh)
 {
     // A catalogue mesh is one of the record's slots: its place in the record names its table.
-    const uintptr_t offset =
-        reinterpret_cast<uintptr_t>(mesh) - reinterpret_cast<uintptr_t>(&meshCatalogue);
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(mesh) -
+                             reinterpret_cast<uintptr_t>(&meshCatalogue);
     if (offset >= sizeof(MeshCatalogue) || offset % sizeof(Mesh) != 0) return nullptr;
     const int slot = static_cast<int>(offset / sizeof(Mesh));
     const MeshTable& table = meshTables[slot];
