@@ -183,14 +183,13 @@ void ForgetVertexClasses()
     }
 }
 
-ClippedCorners ClipCornersToFrustum(const MeshPolygon* in, ClipPolygon* out)
+bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
 {
     static ClipPolygon a, b;   // the two temporaries; clipping runs on one thread
     out->vertexCount = 0;
-    const ClippedCorners none = {0, out->vertices, out->texCoords};
     int n = in->vertexCount;
     if (n < 3 || n > maxPolygonCorners) {
-        return none;
+        return false;
     }
     // Most polygons lie wholly inside the pyramid or wholly outside one of its planes: the
     // clips would hand back the same corners, or leave none.
@@ -201,10 +200,16 @@ ClippedCorners ClipCornersToFrustum(const MeshPolygon* in, ClipPolygon* out)
         outsideAny |= outside;
     }
     if (outsideAll != 0) {
-        return none;
+        return false;
     }
     if (outsideAny == 0) {
-        return {n, in->vertices, in->texCoords};
+        for (int j = 0; j < n; ++j) {
+            out->vertices[j] = in->vertices[j];
+            out->texCoords[j][0] = in->texCoords[j][0];
+            out->texCoords[j][1] = in->texCoords[j][1];
+        }
+        out->vertexCount = n;
+        return true;
     }
     // Left into A, A right into B, B bottom into A, A top into out; stop at the first clip
     // that leaves fewer than 3 corners.
@@ -224,23 +229,9 @@ ClippedCorners ClipCornersToFrustum(const MeshPolygon* in, ClipPolygon* out)
     }
     if (count < 3) {
         out->vertexCount = 0;
-        return none;
+        return false;
     }
-    return {count, out->vertices, out->texCoords};
-}
-
-bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
-{
-    const ClippedCorners corners = ClipCornersToFrustum(in, out);
-    if (corners.vertices != out->vertices) {
-        for (int j = 0; j < corners.count; ++j) {
-            out->vertices[j] = corners.vertices[j];
-            out->texCoords[j][0] = corners.texCoords[j][0];
-            out->texCoords[j][1] = corners.texCoords[j][1];
-        }
-    }
-    out->vertexCount = corners.count;
-    return corners.count >= 3;
+    return true;
 }
 
 bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out)

@@ -48,17 +48,6 @@ bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out);
 // The same clip into a ClipPolygon, which holds every corner the four planes can add. The
 // working mesh's vertices are classified against the planes once until ForgetVertexClasses.
 bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out);
-
-// A clipped polygon's corners in order, where they lie: in the polygon itself when no plane
-// cuts it (most polygons), else in the clipper's result. count 0 when nothing is left.
-struct ClippedCorners {
-    int32_t count;
-    MeshVertex* const* vertices;
-    const double (*texCoords)[2];
-};
-// The clip of ClipToFrustumWide without copying a polygon that needs none; out receives the
-// corners of one that is cut and must outlive the result's use.
-ClippedCorners ClipCornersToFrustum(const MeshPolygon* in, ClipPolygon* out);
 // To be called whenever the working mesh's vertices or the planes change (SetUpFrustum, every
 // entry's reset and instancing do it).
 void ForgetVertexClasses();

@@ -60,20 +60,23 @@ ScreenPoint* ProjectVertex(MeshVertex* vertex)
 
 namespace {
 
-// Hands corners order[0 .. count - 1] of the clipped polygon to the rasteriser as one polygon.
-void AddPiece(const ViewPlane& plane, const ClippedCorners& clipped, ScreenPoint* const* points,
+// Hands corners first .. first + count - 1 of the clipped polygon (cyclic, as listed in
+// order) to the rasteriser as one polygon.
+void AddPiece(const ViewPlane& plane, const ClipPolygon& clipped, ScreenPoint* const* points,
               const int* order, int count)
 {
-    ScreenPolygon screen;
-    double texCoords[maxPolygonCorners][2];
+    static ScreenPolygon screen;
+    static MeshPolygon corners;
     screen.vertexCount = count;
+    corners.vertexCount = count;
     for (int j = 0; j < count; ++j) {
         int k = order[j];
         screen.points[j] = points[k];
-        texCoords[j][0] = clipped.texCoords[k][0];
-        texCoords[j][1] = clipped.texCoords[k][1];
+        corners.vertices[j] = clipped.vertices[k];
+        corners.texCoords[j][0] = clipped.texCoords[k][0];
+        corners.texCoords[j][1] = clipped.texCoords[k][1];
     }
-    AddPolygonEdges(plane, screen, texCoords);
+    AddPolygonEdges(plane, screen, corners);
 }
 
 }   // namespace
@@ -88,17 +91,14 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
     if (!FacesViewer(polygon, normal)) {
         return;
     }
-    // The corners stay where they are (in the polygon, or in clippedPolygon when a plane cut
-    // it) until the rasteriser has taken them.
-    const ClippedCorners clipped = ClipCornersToFrustum(polygon, &clippedPolygon);
-    if (clipped.count < 3) {
+    if (!ClipToFrustumWide(polygon, &clippedPolygon)) {
         return;
     }
     currentMaterial = material;
 
     ScreenPoint* points[clipPolygonCapacity];
-    for (int j = 0; j < clipped.count; ++j) {
-        points[j] = ProjectVertex(clipped.vertices[j]);
+    for (int j = 0; j < clippedPolygon.vertexCount; ++j) {
+        points[j] = ProjectVertex(clippedPolygon.vertices[j]);
         if (points[j] == nullptr) {
             ++clipOverflowCount;
             return;
@@ -115,25 +115,23 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
     // A convex polygon stays convex when clipped; one that grew past what the rasteriser's
     // polygons hold goes in as a fan of two pieces sharing corner 0 and one diagonal, both on
     // the same plane, so their spans meet without a gap or an overlap.
-    int count = clipped.count;
+    int count = clippedPolygon.vertexCount;
+    int order[clipPolygonCapacity];
     if (count <= maxPolygonCorners) {
-        ScreenPolygon screen;
-        screen.vertexCount = count;
         for (int j = 0; j < count; ++j) {
-            screen.points[j] = points[j];
+            order[j] = j;
         }
-        AddPolygonEdges(plane, screen, clipped.texCoords);
+        AddPiece(plane, clippedPolygon, points, order, count);
         return;
     }
-    int order[clipPolygonCapacity];
     for (int j = 0; j < maxPolygonCorners; ++j) {
         order[j] = j;
     }
-    AddPiece(plane, clipped, points, order, maxPolygonCorners);
+    AddPiece(plane, clippedPolygon, points, order, maxPolygonCorners);
     int rest = 0;
     order[rest++] = 0;
     for (int j = maxPolygonCorners - 1; j < count; ++j) {
         order[rest++] = j;
     }
-    AddPiece(plane, clipped, points, order, rest);
+    AddPiece(plane, clippedPolygon, points, order, rest);
 }

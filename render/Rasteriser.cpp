@@ -211,12 +211,6 @@ Span* NextSpan()
 void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
                      const MeshPolygon& corners)
 {
-    AddPolygonEdges(plane, polygon, corners.texCoords);
-}
-
-void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
-                     const double (*texCoords)[2])
-{
     int n = polygon.vertexCount;
     if (n < 0 || n > maxPolygonCorners) {
         return;
@@ -248,8 +242,8 @@ void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
         }
         double xi = polygon.points[i]->x, yi = polygon.points[i]->y;
         double xn = polygon.points[next]->x, yn = polygon.points[next]->y;
-        double ui = texCoords[i][0], vi = texCoords[i][1];
-        double un = texCoords[next][0], vn = texCoords[next][1];
+        double ui = corners.texCoords[i][0], vi = corners.texCoords[i][1];
+        double un = corners.texCoords[next][0], vn = corners.texCoords[next][1];
         Edge* edge = &edges[edgesInUse++];
         double slope, x;
         if (bottom < top) {

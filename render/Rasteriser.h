@@ -115,10 +115,6 @@ void ClearEdgeLists();
 void ResetRasterAllocators();
 void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
                      const MeshPolygon& corners);
-// The same with the corners' texture coordinates read from texCoords, one pair per point of
-// polygon, in the same order.
-void AddPolygonEdges(const ViewPlane& plane, const ScreenPolygon& polygon,
-                     const double (*texCoords)[2]);
 void ScanEdges();
 // Selects the plain path of the rasteriser, the reference the default path is tested against:
 // each new edge inserted in x order at once, the active edges a linked list of the edge records
