@@ -14,6 +14,11 @@
 // spans over the same pixels. Speeding up the span drawer speeds up the floor alike, so
 // "timesFloor" measures the frame's work beyond writing each pixel once; changing the floor
 // would make the figures before and after incomparable.
+//
+// The race frame's scene is fixed the same way: the level map of bench/fixtures (the former
+// level 1, which the game's own levels no longer are) and the four poses BuildPoses takes on
+// it, so that a change of the game's levels does not move the figure. Compare builds on the
+// same data folder, timed in turn (one build, the other, and again).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "render/Pipeline.h"
+#include "render/RaceFrame.h"
 
 Vec3 frameEye = {0, 0, 0};
 Mat3 frameOrientation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
@@ -49,6 +50,7 @@ void SetUpFrustum(const Vec3& eye, const Mat3& orientation)
 {
     frameEye = eye;
     frameOrientation = orientation;
+    ForgetVertexClasses();
     // Angles of the planes' normals from the view's sides: atan(1) horizontally and atan(4/3)
     // vertically for 640 x 480 (45 and 53 degrees through the tables). A plane with normal
     // (s, 0, c) keeps x / z >= -c / s, the frame's left edge at x / z = -xScreenScale / projScale.
@@ -66,7 +68,7 @@ bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
 {
     const MeshVertex* corner = polygon->vertices[0];
     Vec3 fromEye = {corner->x - frameEye.x, corner->y - frameEye.y, corner->z - frameEye.z};
-    return Dot(fromEye, normal) < backFaceThreshold;
+    return InlineDot(fromEye, normal) < backFaceThreshold;
 }
 
 // Clips the n corners of in against plane into out, which holds at most capacity corners.
@@ -147,6 +149,40 @@ static int OutsidePlanes(const MeshVertex* vertex)
     return outside;
 }
 
+namespace {
+
+// The frustum classes of the working mesh's vertices, by index: a vertex shared by several
+// polygons of an entry is classified once. classOf[i] holds OutsidePlanes of vertex i when
+// classStampOf[i] is classStamp; ForgetVertexClasses moves classStamp on.
+uint32_t classStamp = 1;
+uint32_t classStampOf[workMeshCapacity];
+uint8_t classOf[workMeshCapacity];
+
+int OutsidePlanesOnce(const MeshVertex* vertex)
+{
+    const uintptr_t base = reinterpret_cast<uintptr_t>(workMesh.vertices);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(vertex);
+    const uintptr_t index = (address - base) / sizeof(MeshVertex);
+    if (base == 0 || address < base || index >= static_cast<uintptr_t>(workMeshCapacity)) {
+        return OutsidePlanes(vertex);   // a corner made by clipping, or one of another mesh
+    }
+    if (classStampOf[index] != classStamp) {
+        classOf[index] = static_cast<uint8_t>(OutsidePlanes(vertex));
+        classStampOf[index] = classStamp;
+    }
+    return classOf[index];
+}
+
+}   // namespace
+
+void ForgetVertexClasses()
+{
+    if (++classStamp == 0) {   // after four thousand million entries: no stale stamp may match
+        for (uint32_t& stamp : classStampOf) stamp = 0;
+        classStamp = 1;
+    }
+}
+
 bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
 {
     static ClipPolygon a, b;   // the two temporaries; clipping runs on one thread
@@ -159,7 +195,7 @@ bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out)
     // clips would hand back the same corners, or leave none.
     int outsideAll = (1 << frustumPlaneCount) - 1, outsideAny = 0;
     for (int j = 0; j < n; ++j) {
-        int outside = OutsidePlanes(in->vertices[j]);
+        int outside = OutsidePlanesOnce(in->vertices[j]);
         outsideAll &= outside;
         outsideAny |= outside;
     }

@@ -45,5 +45,9 @@ bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal);
 bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out);
 // Refuses (false) a result of more than maxPolygonCorners corners, which out cannot hold.
 bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out);
-// The same clip into a ClipPolygon, which holds every corner the four planes can add.
+// The same clip into a ClipPolygon, which holds every corner the four planes can add. The
+// working mesh's vertices are classified against the planes once until ForgetVertexClasses.
 bool ClipToFrustumWide(const MeshPolygon* in, ClipPolygon* out);
+// To be called whenever the working mesh's vertices or the planes change (SetUpFrustum, every
+// entry's reset and instancing do it).
+void ForgetVertexClasses();

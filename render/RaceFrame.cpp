@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "render/MeshTables.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
 #include "render/Spans.h"
@@ -54,113 +55,29 @@ void EmptyWorkMesh()
     workMesh.vertexCount = 0;
 }
 
-// Points corner j of working polygon k at the working vertex of the same index as in source
-// and copies its texture coordinates. A corner outside source's vertices leaves the working
-// polygon with no corners, which draws nothing.
-void CopyCorners(const Mesh* source, int k)
-{
-    const MeshPolygon& from = source->polygons[k];
-    MeshPolygon& to = workMesh.polygons[k];
-    int n = from.vertexCount;
-    if (n < 0 || n > maxPolygonCorners) {
-        to.vertexCount = 0;
-        return;
-    }
-    uintptr_t base = reinterpret_cast<uintptr_t>(source->vertices);
-    for (int j = 0; j < n; ++j) {
-        uintptr_t address = reinterpret_cast<uintptr_t>(from.vertices[j]);
-        uintptr_t index = (address - base) / sizeof(MeshVertex);
-        if (address < base || index >= static_cast<uintptr_t>(source->vertexCount)) {
-            to.vertexCount = 0;
-            return;
-        }
-        to.vertices[j] = &workMesh.vertices[index];
-        to.texCoords[j][0] = from.texCoords[j][0];
-        to.texCoords[j][1] = from.texCoords[j][1];
-    }
-    to.vertexCount = n;
-}
-
 // The entry's polygons in the material it is drawn in.
 int EntryMaterial(const ViewEntry& entry, const Mesh* mesh, int k)
 {
     return entry.material != ownMaterials ? entry.material : mesh->polygons[k].material;
 }
 
-// Instances one entry and enters every polygon that faces the eye into the edge tables.
-void EnterEntry(const View& view, const ViewEntry& entry)
+// The working vertices: those of source moved by offset, none projected yet in this entry.
+// source may be the working mesh itself.
+void PlaceVertices(const Mesh* source, const Vec3& offset)
 {
-    ResetEntryState();
-    const Mesh* mesh = entry.mesh;
-    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
-        return;
-    }
-    Vec3 offset = {static_cast<double>(int64_t{entry.anchor.x} - view.viewOrigin.x),
-                   static_cast<double>(int64_t{entry.anchor.y} - view.viewOrigin.y),
-                   static_cast<double>(int64_t{entry.anchor.z} - view.viewOrigin.z)};
-    const Mesh* planeSource = mesh;
-    if (entry.mover != noMover) {
-        // The part stands at its mover's place on its segment, its height brought into the
-        // frame of the eye.
-        offset.x += entry.place.x;
-        offset.y += entry.place.y - view.eyeHeight;
-        offset.z += entry.place.z;
-        OrientMesh(entry.direction, mesh);
-        planeSource = &workMesh;
-    }
-    InstanceMesh(planeSource, offset);
-    for (int k = 0; k < workMesh.polygonCount; ++k) {
-        const MeshPolygon& plane = planeSource->polygons[k];
-        DrawPolygon(&workMesh.polygons[k], plane.normal, plane.planeOffset,
-                    EntryMaterial(entry, mesh, k), offset);
-    }
-}
-
-}   // namespace
-
-void AllocateWorkBuffers()
-{
-    if (!WorkMeshReady()) {
-        delete[] workMesh.vertices;
-        delete[] workMesh.polygons;
-        workMesh.vertices = new MeshVertex[workMeshCapacity]();
-        workMesh.polygons = new MeshPolygon[workMeshCapacity]();
-    }
-    EmptyWorkMesh();
-}
-
-void FreeWorkBuffers()
-{
-    delete[] workMesh.vertices;
-    delete[] workMesh.polygons;
-    workMesh.vertices = nullptr;
-    workMesh.polygons = nullptr;
-    EmptyWorkMesh();
-}
-
-void InstanceMesh(const Mesh* source, const Vec3& offset)
-{
-    if (!WorkMeshReady() || !FitsWorkMesh(source)) {
-        EmptyWorkMesh();
-        return;
-    }
+    ForgetVertexClasses();
     workMesh.polygonCount = source->polygonCount;
     workMesh.vertexCount = source->vertexCount;
     for (int k = 0; k < source->vertexCount; ++k) {
         const MeshVertex& from = source->vertices[k];
         workMesh.vertices[k] = {from.x + offset.x, from.y + offset.y, from.z + offset.z, -1};
     }
-    for (int k = 0; k < source->polygonCount; ++k) {
-        CopyCorners(source, k);
-    }
 }
 
-void OrientMesh(const Vec3& direction, const Mesh* mesh)
+// objectOrientation from a direction of travel, and the working vertices: those of mesh turned
+// by it, not moved.
+void TurnVertices(const Vec3& direction, const Mesh* mesh)
 {
-    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
-        EmptyWorkMesh();
-        return;
-    }
     double dx = direction.x, dz = direction.z, dy = direction.y;
     double r = std::sqrt(dx * dx + dz * dz);
     double yaw;
@@ -177,6 +94,7 @@ void OrientMesh(const Vec3& direction, const Mesh* mesh)
     }
     objectOrientation = Orientation(0, pitch, yaw);
 
+    ForgetVertexClasses();
     workMesh.polygonCount = mesh->polygonCount;
     workMesh.vertexCount = mesh->vertexCount;
     for (int k = 0; k < mesh->vertexCount; ++k) {
@@ -184,15 +102,127 @@ void OrientMesh(const Vec3& direction, const Mesh* mesh)
         Vec3 turned = TransformVector(objectOrientation, {from.x, from.y, from.z});
         workMesh.vertices[k] = {turned.x, turned.y, turned.z, -1};
     }
+}
+
+// The plane of working polygon to, whose corners are set: mesh polygon k's turned with the
+// vertices.
+void TurnPlane(const Mesh* mesh, int k, MeshPolygon* to)
+{
+    to->normal = TransformVector(objectOrientation, mesh->polygons[k].normal);
+    to->planeOffset = 0;
+    if (to->vertexCount > 0) {
+        const MeshVertex* corner = to->vertices[0];
+        to->planeOffset = Dot({corner->x, corner->y, corner->z}, to->normal);
+    }
+}
+
+// The working vertices of an entry that stands still; returns its working polygons: the
+// mesh's table, or, for a mesh without one, the working mesh's, filled now.
+const MeshPolygon* PlaceEntry(const Mesh* mesh, const Vec3& offset)
+{
+    const MeshPolygon* table = MeshTableOf(mesh);
+    if (table == nullptr) {
+        InstanceMesh(mesh, offset);
+        return workMesh.polygons;
+    }
+    PlaceVertices(mesh, offset);
+    return table;
+}
+
+// The same for an entry that follows a mover: turned along direction, then moved by offset;
+// the working polygons also carry the turned planes.
+const MeshPolygon* TurnEntry(const Mesh* mesh, const Vec3& direction, const Vec3& offset)
+{
+    MeshPolygon* table = MeshTableOf(mesh);
+    if (table == nullptr) {
+        OrientMesh(direction, mesh);
+        PlaceVertices(&workMesh, offset);
+        return workMesh.polygons;
+    }
+    TurnVertices(direction, mesh);
     for (int k = 0; k < mesh->polygonCount; ++k) {
-        CopyCorners(mesh, k);
-        MeshPolygon& to = workMesh.polygons[k];
-        to.normal = TransformVector(objectOrientation, mesh->polygons[k].normal);
-        to.planeOffset = 0;
-        if (to.vertexCount > 0) {
-            const MeshVertex* corner = to.vertices[0];
-            to.planeOffset = Dot({corner->x, corner->y, corner->z}, to.normal);
-        }
+        TurnPlane(mesh, k, &table[k]);
+    }
+    PlaceVertices(&workMesh, offset);
+    return table;
+}
+
+// Instances one entry and enters every polygon that faces the eye into the edge tables.
+void EnterEntry(const View& view, const ViewEntry& entry)
+{
+    ResetEntryState();
+    const Mesh* mesh = entry.mesh;
+    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
+        return;
+    }
+    Vec3 offset = {static_cast<double>(int64_t{entry.anchor.x} - view.viewOrigin.x),
+                   static_cast<double>(int64_t{entry.anchor.y} - view.viewOrigin.y),
+                   static_cast<double>(int64_t{entry.anchor.z} - view.viewOrigin.z)};
+    const MeshPolygon* corners;
+    const MeshPolygon* planes = mesh->polygons;
+    if (entry.mover != noMover) {
+        // The part stands at its mover's place on its segment, its height brought into the
+        // frame of the eye.
+        offset.x += entry.place.x;
+        offset.y += entry.place.y - view.eyeHeight;
+        offset.z += entry.place.z;
+        corners = TurnEntry(mesh, entry.direction, offset);
+        planes = corners;
+    } else {
+        corners = PlaceEntry(mesh, offset);
+    }
+    for (int k = 0; k < mesh->polygonCount; ++k) {
+        DrawPolygon(&corners[k], planes[k].normal, planes[k].planeOffset,
+                    EntryMaterial(entry, mesh, k), offset);
+    }
+}
+
+}   // namespace
+
+void AllocateWorkBuffers()
+{
+    if (!WorkMeshReady()) {
+        delete[] workMesh.vertices;
+        delete[] workMesh.polygons;
+        workMesh.vertices = new MeshVertex[workMeshCapacity]();
+        workMesh.polygons = new MeshPolygon[workMeshCapacity]();
+    }
+    EmptyWorkMesh();
+    BuildMeshTables();
+}
+
+void FreeWorkBuffers()
+{
+    FreeMeshTables();
+    delete[] workMesh.vertices;
+    delete[] workMesh.polygons;
+    workMesh.vertices = nullptr;
+    workMesh.polygons = nullptr;
+    EmptyWorkMesh();
+}
+
+void InstanceMesh(const Mesh* source, const Vec3& offset)
+{
+    if (!WorkMeshReady() || !FitsWorkMesh(source)) {
+        EmptyWorkMesh();
+        return;
+    }
+    PlaceVertices(source, offset);
+    for (int k = 0; k < source->polygonCount; ++k) {
+        PointCorners(source, k, workMesh.vertices, &workMesh.polygons[k]);
+    }
+}
+
+void OrientMesh(const Vec3& direction, const Mesh* mesh)
+{
+    if (!WorkMeshReady() || !FitsWorkMesh(mesh)) {
+        EmptyWorkMesh();
+        return;
+    }
+    TurnVertices(direction, mesh);
+    for (int k = 0; k < mesh->polygonCount; ++k) {
+        PointCorners(mesh, k, workMesh.vertices, &workMesh.polygons[k]);
+        TurnPlane(mesh, k, &workMesh.polygons[k]);
     }
 }
 

@@ -322,16 +322,18 @@ double ReciprocalOfWidth(int64_t w)
                                          : 1.0 / static_cast<double>(w + 1);
 }
 
-// The active edges of the default path: the array of the line being walked and the one the
-// walk fills for the next line, in turn; activeTail closes every line, right of every pixel.
-ActiveEdge activeEdges[2][edgeCapacity];
+// The active edges of the default path, in x order; activeTail closes every line, right of
+// every pixel.
+ActiveEdge activeEdges[edgeCapacity];
 ActiveEdge activeTail;
 const ActiveEdge* walkEnd;   // past the last active edge of the line being walked
 
-// The record an edge of either path was entered as.
-const Edge* Entered(const Edge* edge) { return edge; }
-
-const Edge* Entered(const ActiveEdge* edge) { return edge->entered; }
+// One of a span's two edges on its line: its x there and the record it was entered as (null
+// when there is none).
+struct SpanEdge {
+    int32_t x;
+    const Edge* entered;
+};
 
 double TexU(const Edge* edge, int y) { return edge->u + (y - edge->topY) * edge->uStep; }
 
@@ -339,24 +341,26 @@ double TexV(const Edge* edge, int y) { return edge->v + (y - edge->topY) * edge-
 
 // The two edges of a span of surface on line y: left, the nearest leading edge of the surface
 // before current in the active list; right, current itself when it closes the surface, else
-// the nearest trailing edge of the surface after left. Null where there is none.
-void FindSpanEdges(const Surface* surface, const Edge* current, bool closing, int,
-                   const Edge** left, const Edge** right)
+// the nearest trailing edge of the surface after left. None where there is none.
+void FindSpanEdges(const Surface* surface, const Edge* current, bool closing, int, SpanEdge* left,
+                   SpanEdge* right)
 {
-    *left = nullptr;
-    *right = closing ? current : nullptr;
+    *left = {0, nullptr};
+    *right = closing ? SpanEdge{current->x, current} : SpanEdge{0, nullptr};
+    const Edge* leading = nullptr;
     for (const Edge* e = current->prev; e != nullptr; e = e->prev) {
         if (e->surface == surface && e->leading) {
-            *left = e;
+            leading = e;
+            *left = {e->x, e};
             break;
         }
     }
-    if (closing || *left == nullptr) {
+    if (closing || leading == nullptr) {
         return;
     }
-    for (const Edge* e = (*left)->next; e != nullptr; e = e->next) {
+    for (const Edge* e = leading->next; e != nullptr; e = e->next) {
         if (e->surface == surface && !e->leading) {
-            *right = e;
+            *right = {e->x, e};
             break;
         }
     }
@@ -364,68 +368,66 @@ void FindSpanEdges(const Surface* surface, const Edge* current, bool closing, in
 
 // The same edges from what the walk has crossed: the walk visits the array in order, so the
 // last leading edge crossed is the nearest before current, and a trailing edge crossed since
-// is the nearest after it; otherwise that one still lies ahead of current. (The line's closing
-// edge belongs to the background, which has no texture.)
+// is the nearest after it; otherwise that one still lies ahead of current, not yet stepped.
+// (The line's closing edge belongs to the background, which has no texture.)
 void FindSpanEdges(const Surface* surface, const ActiveEdge* current, bool closing, int y,
-                   const ActiveEdge** left, const ActiveEdge** right)
+                   SpanEdge* left, SpanEdge* right)
 {
-    *left = surface->walkLine == y ? surface->walkLeading : nullptr;
-    *right = closing ? current : nullptr;
-    if (closing || *left == nullptr) {
+    const bool walked = surface->walkLine == y;
+    *left = walked ? SpanEdge{surface->walkLeadingX, surface->walkLeading} : SpanEdge{0, nullptr};
+    *right = closing ? SpanEdge{current->x, current->entered} : SpanEdge{0, nullptr};
+    if (closing || left->entered == nullptr) {
         return;
     }
-    *right = surface->walkTrailing;
-    for (const ActiveEdge* e = current + 1; *right == nullptr && e < walkEnd; ++e) {
+    *right = {surface->walkTrailingX, surface->walkTrailing};
+    for (const ActiveEdge* e = current + 1; right->entered == nullptr && e < walkEnd; ++e) {
         if (e->surface == surface && !e->leading) {
-            *right = e;
+            *right = {e->x, e->entered};
         }
     }
 }
 
-// Texture start and steps of a span of surface from its two edges on this line; the mapping
-// is affine along the span.
+// A span's texture values: at its first pixel, and their steps per pixel.
+struct SpanTexture {
+    int32_t u, v, uStep, vStep;
+};
+
+// The texture values of a span of surface from x0 on line y, from its two edges on this line;
+// the mapping is affine along the span.
 template <typename EdgeRecord>
-void SetSpanTexture(Span* span, const Surface* surface, const EdgeRecord* current, bool closing,
-                    int y)
+SpanTexture TextureOfSpan(const Surface* surface, int32_t x0, const EdgeRecord* current,
+                          bool closing, int y)
 {
-    const EdgeRecord* left;
-    const EdgeRecord* right;
+    SpanEdge left, right;
     FindSpanEdges(surface, current, closing, y, &left, &right);
-    if (left == nullptr || right == nullptr) {
+    if (left.entered == nullptr || right.entered == nullptr) {
         // Edges of one polygon reached the list out of order: the coordinates of the edge
         // that was found, without steps. Nothing in the walk depends on them.
-        const EdgeRecord* found = left != nullptr ? left : right;
-        span->u = found ? TruncToInt32(TexU(Entered(found), y) * texelScale) : 0;
-        span->v = found ? TruncToInt32(TexV(Entered(found), y) * texelScale) : 0;
-        span->uStep = 0;
-        span->vStep = 0;
-        return;
+        const Edge* found = left.entered != nullptr ? left.entered : right.entered;
+        return {found ? TruncToInt32(TexU(found, y) * texelScale) : 0,
+                found ? TruncToInt32(TexV(found, y) * texelScale) : 0, 0, 0};
     }
-    double uL = TexU(Entered(left), y), vL = TexV(Entered(left), y);
-    double uR = TexU(Entered(right), y), vR = TexV(Entered(right), y);
-    int64_t w = (static_cast<int64_t>(right->x) - left->x) >> edgeFractionBits;
+    double uL = TexU(left.entered, y), vL = TexV(left.entered, y);
+    double uR = TexU(right.entered, y), vR = TexV(right.entered, y);
+    int64_t w = (static_cast<int64_t>(right.x) - left.x) >> edgeFractionBits;
     double k = ReciprocalOfWidth(w);
-    double a = (surface->visibleStart - ((left->x >> edgeFractionBits) + 1)) * k;
-    span->u = TruncToInt32((a * (uR - uL) + uL) * texelScale);
-    span->uStep = TruncToInt32((uR - uL) * k * texelScale);
-    span->v = TruncToInt32((a * (vR - vL) + vL) * texelScale);
-    span->vStep = TruncToInt32((vR - vL) * k * texelScale);
+    double a = (x0 - ((left.x >> edgeFractionBits) + 1)) * k;
+    return {TruncToInt32((a * (uR - uL) + uL) * texelScale),
+            TruncToInt32((a * (vR - vL) + vL) * texelScale),
+            TruncToInt32((uR - uL) * k * texelScale), TruncToInt32((vR - vL) * k * texelScale)};
 }
 
+// Appends the span of surface on line y from x0 (where the surface became visible), count
+// pixels, written whole at once.
 template <typename EdgeRecord>
-void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count, const EdgeRecord* current,
-              bool closing)
+[[gnu::noinline]] void EmitSpan(const Surface* surface, int y, int32_t x0, int32_t count,
+                                const EdgeRecord* current, bool closing)
 {
-    Span* span = NextSpan();
-    span->x = x0;
-    span->y = y;
-    span->count = count;
-    span->material = surface->material;
-    if (surface->material <= 0) {   // the background and flat colours: nothing to step through
-        span->u = span->v = span->uStep = span->vStep = 0;
-        return;
-    }
-    SetSpanTexture(span, surface, current, closing, y);
+    const int32_t material = surface->material;
+    // The background and flat colours have nothing to step through.
+    const SpanTexture texture = material <= 0 ? SpanTexture{0, 0, 0, 0}
+                                              : TextureOfSpan(surface, x0, current, closing, y);
+    *NextSpan() = {x0, y, count, material, texture.u, texture.v, texture.uStep, texture.vStep};
 }
 
 void LinkBefore(Surface* surface, Surface* behind)
@@ -442,7 +444,8 @@ void NoteLeading(Surface*, const Edge*, int) {}
 
 void NoteLeading(Surface* surface, const ActiveEdge* edge, int y)
 {
-    surface->walkLeading = edge;
+    surface->walkLeading = edge->entered;
+    surface->walkLeadingX = edge->x;
     surface->walkTrailing = nullptr;
     surface->walkLine = y;
 }
@@ -452,12 +455,15 @@ void NoteTrailing(Surface*, const Edge*, int) {}
 void NoteTrailing(Surface* surface, const ActiveEdge* edge, int y)
 {
     if (surface->walkLine == y && surface->walkTrailing == nullptr) {
-        surface->walkTrailing = edge;
+        surface->walkTrailing = edge->entered;
+        surface->walkTrailingX = edge->x;
     }
 }
 
+// The two crossings are the walk's own work: written into it, they keep the walk's values in
+// registers; a span is rarer and stays a call.
 template <typename EdgeRecord>
-void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy)
+[[gnu::always_inline]] inline void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy)
 {
     Surface* surface = edge->surface;
     NoteLeading(surface, edge, y);
@@ -486,7 +492,7 @@ void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy)
 }
 
 template <typename EdgeRecord>
-void CrossTrailingEdge(const EdgeRecord* edge, int y)
+[[gnu::always_inline]] inline void CrossTrailingEdge(const EdgeRecord* edge, int y)
 {
     Surface* surface = edge->surface;
     if (--surface->state == 0) {
@@ -504,7 +510,7 @@ void CrossTrailingEdge(const EdgeRecord* edge, int y)
 }
 
 template <typename EdgeRecord>
-void CrossEdge(const EdgeRecord* edge, int y, double fy)
+[[gnu::always_inline]] inline void CrossEdge(const EdgeRecord* edge, int y, double fy)
 {
     if (edge->leading) {
         CrossLeadingEdge(edge, y, fy);
@@ -633,16 +639,28 @@ int MergeNewActiveEdges(ActiveEdge* active, int count, int y)
     return total;
 }
 
-// One walk per line crosses the active edges in x order and meanwhile fills the next line's
-// array: each edge that stays, stepped to the next line, goes in behind the ones before it,
-// moved toward the front past those it has passed. The crossing reads the x of the line walked,
-// which the stepped copy leaves alone.
+// Moves the edge at place, which has just been written there behind the ones before it and has
+// a smaller x than the one before it, to its place in x order among them: in front of every
+// edge of larger x it has passed, behind those of equal x.
+void SettleStepped(ActiveEdge* active, int place)
+{
+    const ActiveEdge moving = active[place];
+    do {
+        active[place] = active[place - 1];
+        --place;
+    } while (place > 0 && moving.x < active[place - 1].x);
+    active[place] = moving;
+}
+
+// One walk per line crosses the active edges in x order and meanwhile steps each edge that
+// stays to the next line, in place: it goes in behind the ones kept before it (the same slot
+// until an edge has left on this line), moved toward the front past those it has passed. The
+// walk writes only slots it has crossed; what a span needs of a crossed edge, the surface noted.
 void ScanActiveEdges(int lines)
 {
     activeTail = {TruncToInt32(viewWidth * edgeOne), 0, -1, 0, &backgroundSurface, &edgeTail};
     edgeTail = {};
-    ActiveEdge* active = activeEdges[0];
-    ActiveEdge* following = activeEdges[1];
+    ActiveEdge* const active = activeEdges;
     int count = 0;
     for (int y = 0; y < lines; ++y) {
         double fy = y;
@@ -650,22 +668,26 @@ void ScanActiveEdges(int lines)
         walkEnd = active + count;
         StartLine();
         int kept = 0;
-        for (const ActiveEdge* edge = active; edge != walkEnd; ++edge) {
+        int32_t lastX = INT32_MIN;   // the largest x kept so far, on the next line
+        for (int i = 0; i < count; ++i) {
+            ActiveEdge* edge = &active[i];
             CrossEdge(edge, y, fy);
             if (edge->lastY == y) {
                 continue;
             }
-            ActiveEdge stepped = *edge;
-            stepped.x = Stepped(edge->x, edge->xStep);
-            int place = kept++;
-            while (place > 0 && stepped.x < following[place - 1].x) {
-                following[place] = following[place - 1];
-                --place;
+            const int32_t stepped = Stepped(edge->x, edge->xStep);
+            if (kept != i) {
+                active[kept] = *edge;
             }
-            following[place] = stepped;
+            active[kept].x = stepped;
+            if (stepped < lastX) {
+                SettleStepped(active, kept);   // the last kept edge stays the last
+            } else {
+                lastX = stepped;
+            }
+            ++kept;
         }
         CrossEdge(&activeTail, y, fy);
-        std::swap(active, following);
         count = kept;
     }
 }

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "content/Mesh.h"
 #include "render/Pipeline.h"
 #include "render/ViewConstants.h"
 
 struct Surface;
-struct ActiveEdge;
 
 struct Edge {
     int32_t x;         // 16.16 screen x on the current scan line
@@ -35,10 +38,13 @@ struct Surface {
     double zinv00, zinvStepX, zinvStepY;   // 1/z = zinv00 + zinvStepX sx + zinvStepY sy
     int32_t state;   // leading minus trailing edges crossed on this line; 1 = in the stack
     // Where the walk of line walkLine has been: the last leading edge of this surface crossed,
-    // and the first trailing edge crossed after it (or none). They spare a span the search
-    // for its two edges along the active edges.
-    const ActiveEdge* walkLeading;
-    const ActiveEdge* walkTrailing;
+    // and the first trailing edge crossed after it (or none), as entered, with their x on that
+    // line. They spare a span the search for its two edges along the active edges, and let the
+    // walk step the edges it has crossed in place.
+    const Edge* walkLeading;
+    const Edge* walkTrailing;
+    int32_t walkLeadingX;
+    int32_t walkTrailingX;
     int32_t walkLine;
 };
 
@@ -55,8 +61,17 @@ constexpr double texelScale = 65535.0;   // span texture coordinates: not 65536,
 
 // Truncation toward zero to 32 bits that saturates instead of overflowing (and gives 0 for
 // not-a-number): for fixed-point values that only degenerate geometry drives out of range.
+// Every span's texture values go through it: where the processor's truncation reports its own
+// "out of range" (the smallest value, which it gives for not-a-number too), the value is
+// looked at again; everywhere else that truncation is the result.
 inline int32_t TruncToInt32(double value)
 {
+#if defined(__SSE2__)
+    const int32_t truncated = _mm_cvttsd_si32(_mm_set_sd(value));
+    if (truncated != INT32_MIN) {
+        return truncated;
+    }
+#endif
     if (value > -2147483649.0 && value < 2147483648.0) {
         return static_cast<int32_t>(value);
     }

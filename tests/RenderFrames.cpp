@@ -14,9 +14,11 @@
 #include "app/Pass.h"
 #include "app/Screens.h"
 #include "app/DisplayMode.h"
+#include "app/FrameView.h"
 #include "app/Startup.h"
 #include "content/MeshCatalogue.h"
 #include "platform/recording/Recording.h"
+#include "render/MeshTables.h"
 #include "render/Preview.h"
 #include "render/RaceFrame.h"
 #include "render/Spans.h"
@@ -287,6 +289,68 @@ TEST_F(Frames, RaceFrameDrawsTheRoadTheSkyTheOpponentAndTheBars)
         EXPECT_EQ(Pixel(619, y), 100);
     }
     EXPECT_EQ(recordedDirectAccessDepth, 0);
+}
+
+// The spans of view's race frame.
+std::vector<Span> RaceFrameSpans(const View& view)
+{
+    BeginRaceDrawing(view);
+    EnterDrawList(view);
+    ScanEdges();
+    return SpanList();
+}
+
+::testing::AssertionResult SameSpans(const std::vector<Span>& a, const std::vector<Span>& b)
+{
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "span counts differ";
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].count != b[i].count ||
+            a[i].material != b[i].material || a[i].u != b[i].u || a[i].v != b[i].v ||
+            a[i].uStep != b[i].uStep || a[i].vStep != b[i].vStep)
+            return ::testing::AssertionFailure() << "span " << i << " on line " << a[i].y;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The catalogue meshes are drawn from the working polygons built at load: the same spans as
+// from corners copied for the frame, for the road and for a turned opponent, whose planes are
+// turned as OrientMesh turns them; and a slot whose
+// mesh was loaded anew (other arrays) is drawn from its own corners, not from the old table.
+TEST_F(Frames, CatalogueTablesDrawTheSpansOfCopiedCornersAndNeverOfAReplacedMesh)
+{
+    opponents[1].segment = startSegment + 1;
+    opponents[1].local = {30, 100, 60};
+    opponents[1].direction = {0.6, 0.3, 0.8};
+    RacePass();
+    View view;
+    FillRaceView(&view);
+    ASSERT_NE(MeshTableOf(&meshCatalogue.opponentB[1]), nullptr);
+    ASSERT_NE(MeshTableOf(&meshCatalogue.trackPlain[straightType]), nullptr);
+    const std::vector<Span> fromTables = RaceFrameSpans(view);
+    const MeshPolygon turned = MeshTableOf(&meshCatalogue.opponentB[1])[0];
+    const ViewEntry* part = nullptr;
+    for (int e = 0; e < view.drawCount; ++e)
+        if (view.drawList[e].mesh == &meshCatalogue.opponentB[1]) part = &view.drawList[e];
+    ASSERT_NE(part, nullptr);
+    OrientMesh(part->direction, part->mesh);
+    EXPECT_EQ(turned.normal.x, workMesh.polygons[0].normal.x);
+    EXPECT_EQ(turned.normal.z, workMesh.polygons[0].normal.z);
+    EXPECT_EQ(turned.planeOffset, workMesh.polygons[0].planeOffset);
+    FreeMeshTables();
+    ASSERT_EQ(MeshTableOf(&meshCatalogue.opponentB[1]), nullptr);
+    EXPECT_TRUE(SameSpans(fromTables, RaceFrameSpans(view)));
+
+    BuildMeshTables();
+    TestMesh road = Floor();   // loaded anew: the same road with its texture turned round
+    for (int j = 0; j < 4; ++j) road.polygons[0].texCoords[j][0] = 63 - (j == 1 || j == 2) * 63;
+    for (int type : {straightType, startPieceType, endPieceType})
+        meshCatalogue.trackPlain[type] = road.mesh;
+    EXPECT_EQ(MeshTableOf(&meshCatalogue.trackPlain[straightType]), nullptr);
+    const std::vector<Span> replaced = RaceFrameSpans(view);
+    EXPECT_FALSE(SameSpans(fromTables, replaced));
+    FreeMeshTables();
+    EXPECT_TRUE(SameSpans(replaced, RaceFrameSpans(view)));
+    BuildMeshTables();
 }
 
 TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
