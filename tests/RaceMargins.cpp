@@ -4,8 +4,8 @@
 // its effects; no drawing), and the first opponent's finish is awaited after the player's. The
 // margin is the first opponent's finishing time less the player's, in seconds (positive: the
 // player won by it). The table is printed; the levels are laid out so that every vehicle wins
-// every level on average (the choice of vehicle is a choice, not a trap), every race takes about
-// half a minute to a minute, and the opponents finish every race.
+// every race on every seed (the choice of vehicle is a choice, not a trap), every race takes
+// about half a minute to a minute, and the opponents finish every race.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -50,7 +50,7 @@ int EndSegment()
 
 RaceResult Race(int vehicle, int level, uint32_t seed)
 {
-    player = PlayerState{};
+    ResetRaceState();   // the passes after the last race may have left race effects behind
     chosenVehicle = vehicle;
     levelNumber = level;
     screenState = screenRace;
@@ -79,7 +79,7 @@ RaceResult Race(int vehicle, int level, uint32_t seed)
     return result;
 }
 
-TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteToAMinute)
+TEST(RaceMargins, EveryVehicleWinsEveryRaceAndTheRacesLastHalfAMinuteToAMinute)
 {
     if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -103,6 +103,8 @@ TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteT
                 EXPECT_GE(r.firstOpponent, 0) << "vehicle " << vehicle << " level " << level
                                               << " seed " << seed << ": no opponent finished";
                 const double m = (r.firstOpponent - r.playerPasses) / passesPerSecond;
+                EXPECT_TRUE(r.finished && m > 0) << "vehicle " << vehicle << " level " << level
+                                                 << " seed " << seed << ": margin " << m << " s";
                 time += r.playerPasses / passesPerSecond;
                 margin += m;
                 worst = std::min(worst, m);
@@ -111,7 +113,6 @@ TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteT
             margin /= seedCount;
             std::printf("%5d %7d %7.1f %9.2f %8.0f%% %9.2f %8d\n", level, vehicle, time, margin,
                         100 * margin / time, worst, finished);
-            EXPECT_GT(margin, 0) << "vehicle " << vehicle << " loses level " << level;
             EXPECT_GE(time, shortestRace) << "level " << level;
             EXPECT_LE(time, longestRace) << "level " << level;
         }
