@@ -4,8 +4,10 @@
 // its effects; no drawing), and the first opponent's finish is awaited after the player's. The
 // margin is the first opponent's finishing time less the player's, in seconds (positive: the
 // player won by it). The table is printed; the levels are laid out so that every vehicle wins
-// every race on every seed (the choice of vehicle is a choice, not a trap), every race takes
-// about half a minute to a minute, and the opponents finish every race.
+// every race on every seed (the choice of vehicle is a choice, not a trap), the best vehicle's
+// mean margin falls from each level to the next both in seconds and as a share of its time (the
+// later levels are the harder ones), every race takes about half a minute to a minute, and the
+// opponents finish every race.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -79,7 +81,7 @@ RaceResult Race(int vehicle, int level, uint32_t seed)
     return result;
 }
 
-TEST(RaceMargins, EveryVehicleWinsEveryRaceAndTheRacesLastHalfAMinuteToAMinute)
+TEST(RaceMargins, EveryVehicleWinsEveryRaceTheBestMarginFallsByLevelAndRacesLastAboutAMinute)
 {
     if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -91,6 +93,7 @@ TEST(RaceMargins, EveryVehicleWinsEveryRaceAndTheRacesLastHalfAMinuteToAMinute)
     screenHeight = 480;
     LoadContent();
 
+    double bestMargin[levelCount + 1] = {}, bestShare[levelCount + 1] = {};   // by level, 1-based
     std::printf("level vehicle  time s  margin s  margin %%   worst s finished  (seeds 1..%d)\n",
                 seedCount);
     for (int level = 1; level <= levelCount; ++level)
@@ -113,9 +116,17 @@ TEST(RaceMargins, EveryVehicleWinsEveryRaceAndTheRacesLastHalfAMinuteToAMinute)
             margin /= seedCount;
             std::printf("%5d %7d %7.1f %9.2f %8.0f%% %9.2f %8d\n", level, vehicle, time, margin,
                         100 * margin / time, worst, finished);
+            if (margin > bestMargin[level]) {
+                bestMargin[level] = margin;
+                bestShare[level] = margin / time;
+            }
             EXPECT_GE(time, shortestRace) << "level " << level;
             EXPECT_LE(time, longestRace) << "level " << level;
         }
+    for (int level = 2; level <= levelCount; ++level) {
+        EXPECT_LT(bestMargin[level], bestMargin[level - 1]) << "level " << level << " in seconds";
+        EXPECT_LT(bestShare[level], bestShare[level - 1]) << "level " << level << " as a share";
+    }
     std::filesystem::current_path(previous);
     FreeContent();
 }
