@@ -4,8 +4,10 @@
 // its effects; no drawing), and the first opponent's finish is awaited after the player's. The
 // margin is the first opponent's finishing time less the player's, in seconds (positive: the
 // player won by it). The table is printed; the levels are laid out so that every vehicle wins
-// every level on average (the choice of vehicle is a choice, not a trap), every race takes about
-// half a minute to a minute, and the opponents finish every race.
+// every race on every seed (the choice of vehicle is a choice, not a trap), the best vehicle's
+// mean margin falls from each level to the next both in seconds and as a share of its time (the
+// later levels are the harder ones), every race takes about half a minute to a minute, and the
+// opponents finish every race.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -50,7 +52,7 @@ int EndSegment()
 
 RaceResult Race(int vehicle, int level, uint32_t seed)
 {
-    player = PlayerState{};
+    ResetRaceState();   // the passes after the last race may have left race effects behind
     chosenVehicle = vehicle;
     levelNumber = level;
     screenState = screenRace;
@@ -79,7 +81,7 @@ RaceResult Race(int vehicle, int level, uint32_t seed)
     return result;
 }
 
-TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteToAMinute)
+TEST(RaceMargins, EveryVehicleWinsEveryRaceTheBestMarginFallsByLevelAndRacesLastAboutAMinute)
 {
     if (!HaveGeneratedData()) GTEST_SKIP() << NoGeneratedData();
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -91,6 +93,7 @@ TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteT
     screenHeight = 480;
     LoadContent();
 
+    double bestMargin[levelCount + 1] = {}, bestShare[levelCount + 1] = {};   // by level, 1-based
     std::printf("level vehicle  time s  margin s  margin %%   worst s finished  (seeds 1..%d)\n",
                 seedCount);
     for (int level = 1; level <= levelCount; ++level)
@@ -103,6 +106,8 @@ TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteT
                 EXPECT_GE(r.firstOpponent, 0) << "vehicle " << vehicle << " level " << level
                                               << " seed " << seed << ": no opponent finished";
                 const double m = (r.firstOpponent - r.playerPasses) / passesPerSecond;
+                EXPECT_TRUE(r.finished && m > 0) << "vehicle " << vehicle << " level " << level
+                                                 << " seed " << seed << ": margin " << m << " s";
                 time += r.playerPasses / passesPerSecond;
                 margin += m;
                 worst = std::min(worst, m);
@@ -111,10 +116,17 @@ TEST(RaceMargins, EveryVehicleWinsEveryLevelByAMarginAndTheRacesLastHalfAMinuteT
             margin /= seedCount;
             std::printf("%5d %7d %7.1f %9.2f %8.0f%% %9.2f %8d\n", level, vehicle, time, margin,
                         100 * margin / time, worst, finished);
-            EXPECT_GT(margin, 0) << "vehicle " << vehicle << " loses level " << level;
+            if (margin > bestMargin[level]) {
+                bestMargin[level] = margin;
+                bestShare[level] = margin / time;
+            }
             EXPECT_GE(time, shortestRace) << "level " << level;
             EXPECT_LE(time, longestRace) << "level " << level;
         }
+    for (int level = 2; level <= levelCount; ++level) {
+        EXPECT_LT(bestMargin[level], bestMargin[level - 1]) << "level " << level << " in seconds";
+        EXPECT_LT(bestShare[level], bestShare[level - 1]) << "level " << level << " as a share";
+    }
     std::filesystem::current_path(previous);
     FreeContent();
 }

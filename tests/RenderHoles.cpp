@@ -44,7 +44,7 @@ constexpr int passesPerSegment = 100;   // a piece is 640 units; even crawling a
 constexpr int holeArea = 1000;          // more background pixels below the horizon than this
 constexpr int reach = 6;                // segments either way that the full list draws
 // The hole passes over the whole game that the levels must not exceed: the written level plans
-// show 33 in 14 holes over 4,520 passes (the levels of the weighted search before them showed
+// show 28 in 12 holes over 4,251 passes (the levels of the weighted search before them showed
 // 109 in 57 over 5,780); a layout that opens more views across curves fails here.
 constexpr int holePassLimit = 50;
 

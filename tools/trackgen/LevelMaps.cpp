@@ -33,26 +33,31 @@ char PlanLetter(Model model)
     }
 }
 
-// The plans: one letter per piece, in driving order (spaces only group them for the reader). The letters fix the piece; the search only
-// chooses which way each curve turns (and which side a bay lies on) so that the chain never
-// crosses itself and ends toward +z (so a plan holds an even number of curves). Two rules keep
-// the picture whole where the view's limit of four pieces shows: a curve is mostly followed by
-// one straight and another curve, whose walls close the view ahead, and curves rarely follow
-// each other directly (a chain of curves opens views across itself). Each level has its own
-// character, and the curves that cost the opponents least come later:
-// 1. The long straights: six straights from the start, then runs of four to seven straights
+// The plans: one letter per piece, in driving order (spaces only group them for the reader). The
+// letters fix the piece; the search only chooses which way each curve turns (and which side a bay
+// lies on) so that the chain never crosses itself and ends toward +z (so a plan holds an even
+// number of curves). Two rules keep the picture whole where the view's limit of four pieces
+// shows: a curve is mostly followed by one straight and another curve, whose walls close the view
+// ahead, and curves never follow each other directly (a chain of curves opens views across
+// itself). Each level has its own character, and the mix of pieces sets the difficulty: every
+// vehicle gains most on the opponents on straights and wide sweepers and least on round curves
+// and square corners, so the later levels hold fewer straights, more of the tight curves, and the
+// best vehicle's winning margin falls from level to level. Sweepers stay in the later levels
+// because the slowest vehicle wins its races there; the margins are measured by the RaceMargins
+// test, and turning curves the other way (a change of the search) moves them by up to a second.
+// 1. The long straights: six straights from the start, then runs of five or six straights
 //    between single wide sweepers.
-// 2. The sweeper chain: wide sweepers and a few round curves, one straight between each.
-// 3. The switchbacks: round curves, one or two straights apart.
-// 4. The obstacle field: short runs of the pyramid straights between pairs of square corners,
-//    whose plazas hold pyramids too.
-// 5. The finale: all of them, square corners and round curves in turn most of the way.
+// 2. The sweeper chain: wide sweepers and a few round curves, one straight apart.
+// 3. The switchbacks: round curves one straight apart, a few sweepers among them.
+// 4. The obstacle field: square corners (plazas with pyramids) one pyramid straight apart, with
+//    a few sweepers.
+// 5. The finale: square corners, round curves and sweepers in turn, one straight apart.
 const char* const levelPlans[levelCount] = {
-    "SSSSSS W SSSSSSS W SSSS W SSSSSS W SSSSS W SSSSSSS W SSSS",
-    "SSSS WSWSRS WSWSRS WSWSRS WSWSRS WSWSRS WSWSRS WSWSSS",
-    "SSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSRSRSS RSWSSS",
-    "SS QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQBBQSQB QSQS SSS",
-    "SSSWS QBRSQBRS QSRBQSRB QBRSQSRB QSRS RSQBRSQS WSRBQSRSQ SRSQ SSS",
+    "SSSSSS W SSSSSS W SSSSS W SSSSSS W SSSSSS W SSSSSS W SSSS",
+    "SSSS RSWSWS RSWSWSWSWSWSWSWSWS RSWSWSWSWSWSWS RS SSS",
+    "SSS RSWSRSRSRSRSRSWS RSRSS RSWSS WSRSRSWS RSRSRSRS SSS",
+    "SS QSQB QSQB WBWB QSWB QSQB QBQB QBQB WSWB QBQB QBQB QSQB SSS",
+    "SSS RBQBQS RSQBQS RSQSQB WBQSRS WBQBQS QBQB RSWBRS QSQB SSS",
 };
 
 constexpr long searchBudget = 400000;   // placements tried per level before a new seed
