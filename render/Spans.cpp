@@ -62,6 +62,12 @@ bool ClipSpan(const DrawingSurface* surface, int32_t width, const Span& span, Ru
 
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
+// The span drawers' code starts on a cache line of its own. Where the linker happened to place
+// it moved the textured loop's speed by several percent from one build to the next (a drawer
+// beginning 16 bytes past a 64-byte boundary drew the benchmark's floor 7 % slower), so that
+// builds compared by their frame's cost against the floor measured the layout as well.
+#define VELMORA_DRAWER_ALIGNED __attribute__((aligned(64)))
+
 // The loops of a textured span (see DrawTexturedSpan), inlined into the list drawer: most
 // spans are short, so what a span costs besides its pixels counts.
 inline void TexturedLoop(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
@@ -86,7 +92,7 @@ inline void TexturedLoop(uint8_t* dest, int count, const uint8_t* texture, int32
     }
 }
 
-void DrawTextured(const Span& span, const Run& run)
+VELMORA_DRAWER_ALIGNED void DrawTextured(const Span& span, const Run& run)
 {
     const uint8_t* texture = textureSlots[span.material % textureMaterialSlots];
     if (texture == nullptr) {
@@ -102,7 +108,7 @@ void DrawTextured(const Span& span, const Run& run)
 
 // Draws the list; background and negative materials as the screen's drawer wants them.
 template <typename FlatSpan>
-void DrawSpanList(DrawingSurface* surface, FlatSpan drawFlat)
+VELMORA_DRAWER_ALIGNED void DrawSpanList(DrawingSurface* surface, FlatSpan drawFlat)
 {
     if (!CanDraw(surface)) {
         return;
@@ -145,15 +151,15 @@ void DrawTexturedSpanReference(uint8_t* dest, int count, const uint8_t* texture,
     }
 }
 
-void DrawTexturedSpan(uint8_t* dest, int count, const uint8_t* texture, int32_t u, int32_t v,
-                      int32_t uStep, int32_t vStep)
+VELMORA_DRAWER_ALIGNED void DrawTexturedSpan(uint8_t* dest, int count, const uint8_t* texture,
+                                             int32_t u, int32_t v, int32_t uStep, int32_t vStep)
 {
     if (count > 0) {
         TexturedLoop(dest, count, texture, u, v, uStep, vStep);
     }
 }
 
-void DrawSpansRace(DrawingSurface* surface)
+VELMORA_DRAWER_ALIGNED void DrawSpansRace(DrawingSurface* surface)
 {
     DrawSpanList(surface, [](const Span& span, const Run& run) {
         // Flat colours: the sky for the background, palette index -material otherwise.
