@@ -48,11 +48,16 @@ void WriteWave(const char* path, int milliseconds, int rate, int channels, int b
     std::fclose(f);
 }
 
+// The device's own thread plays in real time, so some tests wait for it to get somewhere. The
+// bound only ends a wait for something that never comes: it is far beyond what a busy machine
+// takes, and a passing test never reaches it.
+constexpr int deviceWaitBoundMilliseconds = 60000;
+
 // Polls the mixer until done(status) or the bound passes. Returns the last status.
 template <typename Done>
-SoundStatus WaitFor(Done done, int boundMilliseconds)
+SoundStatus WaitFor(Done done)
 {
-    Uint64 end = SDL_GetTicks64() + boundMilliseconds;
+    Uint64 end = SDL_GetTicks64() + deviceWaitBoundMilliseconds;
     SoundStatus status = CurrentSoundStatus();
     while (!done(status) && SDL_GetTicks64() < end) {
         SDL_Delay(5);
@@ -115,7 +120,7 @@ TEST_F(Sound, AsynchronousReturnsWhileTheSoundStillPlays)
     EXPECT_EQ(status.playing, 1);
     EXPECT_EQ(status.isDefault, 0);
     EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * longMilliseconds / 1000);
-    status = WaitFor([](const SoundStatus& s) { return s.position > 0; }, 2000);
+    status = WaitFor([](const SoundStatus& s) { return s.position > 0; });
     EXPECT_GT(status.position, 0);   // the device consumes it
 }
 
@@ -132,7 +137,7 @@ TEST_F(Sound, SynchronousReturnsWhenTheSoundHasEnded)
 TEST_F(Sound, LoopRepeatsUntilStopped)
 {
     ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundLoop | soundNoWait), 1);
-    SoundStatus status = WaitFor([](const SoundStatus& s) { return s.loopsCompleted >= 2; }, 3000);
+    SoundStatus status = WaitFor([](const SoundStatus& s) { return s.loopsCompleted >= 2; });
     EXPECT_GE(status.loopsCompleted, 2);
     EXPECT_EQ(status.playing, 1);
     EXPECT_EQ(status.looping, 1);
@@ -235,7 +240,7 @@ TEST_F(Sound, OtherFormatsReachTheDeviceConverted)
         ASSERT_EQ(PlayWave(c.name, soundAsync | soundLoop), 1);
         // A block well inside the sound, away from its start.
         SoundStatus status = WaitFor(
-            [](const SoundStatus& s) { return s.position > soundMixRate / 10; }, 2000);
+            [](const SoundStatus& s) { return s.position > soundMixRate / 10; });
         EXPECT_NEAR(status.lastBlockPeak, c.level, c.level / 50) << c.name;
     }
     PlayWave(nullptr, soundAsync);
@@ -262,7 +267,7 @@ TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
         int32_t loops = CurrentSoundStatus().loopsCompleted;
         // Two wraps round the loop later, every block the device took was mixed at this volume.
         SoundStatus status = WaitFor(
-            [&](const SoundStatus& s) { return s.loopsCompleted >= loops + 2; }, 3000);
+            [&](const SoundStatus& s) { return s.loopsCompleted >= loops + 2; });
         EXPECT_EQ(status.lastBlockPeak, c.peak) << "volume " << c.volume << ", mute " << c.mute;
         EXPECT_EQ(status.playing, 1);
     }

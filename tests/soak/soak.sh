@@ -8,7 +8,7 @@
 # else: without a movie program there, the menu's movie entry only turns the game into a window
 # and back, and no movie process piles up during the run.
 #   soak.sh VELMORA MONKEY OUTDIR PASSES [SEED] [ALLOWED_GROWTH_KB]
-# Memory is measured from outside: VmRSS from /proc, sampled five times a second with the pass
+# Memory is measured from outside: VmRSS from /proc, sampled twenty times a second with the pass
 # the trace has reached (OUTDIR/memory.txt: "pass kB"). The level at the end of the
 # start-up window (the first tenth of the run, at least 1000 passes) is the baseline; the
 # highest later sample before the closing walk may exceed it by ALLOWED_GROWTH_KB at most
@@ -47,7 +47,7 @@ while [ -r "/proc/$pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid
   pass=${last#\{\"pass\":}
   pass=${pass%%,*}
   if [ -n "$rss" ] && [[ "$pass" =~ ^[0-9]+$ ]]; then echo "$pass $rss" >> "$out/memory.txt"; fi
-  sleep 0.2
+  sleep 0.05
 done
 wait "$pid"
 status=$?
