@@ -96,8 +96,6 @@ constexpr DegreeTable cosines = SinesAQuarterTurnOn();
 
 const float (&cosTable)[degreeTableSize] = cosines.of;
 
-double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 Vec3 Cross(const Vec3& a, const Vec3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -113,8 +111,6 @@ Mat3 MatMul(const Mat3& a, const Mat3& b)
     }
     return r;
 }
-
-Vec3 MatRow(const Mat3& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
 
 Vec3 TransformVector(const Mat3& m, const Vec3& v)
 {

@@ -27,12 +27,13 @@ constexpr int degreeTableSize = 361;               // whole degrees 0..360; entr
 extern const float sinTable[degreeTableSize];      // single-precision sine by whole degree
 extern const float (&cosTable)[degreeTableSize];   // single-precision cosine by whole degree
 
-double Dot(const Vec3& a, const Vec3& b);
+// Inline: the renderer takes dot products for every polygon of a frame.
+inline double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 Cross(const Vec3& a, const Vec3& b);
 Mat3 MatMul(const Mat3& a, const Mat3& b);
 Vec3 TransformVector(const Mat3& m, const Vec3& v);             // m * v
 Vec3 TransformVectorTransposed(const Mat3& m, const Vec3& v);   // transpose(m) * v
-Vec3 MatRow(const Mat3& m, int row);
+inline Vec3 MatRow(const Mat3& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
 
 // Table index of an angle in radians: both products rounded to single precision, then
 // truncated. Angles the game keeps in [0, 6.283184] give 0..359; any other angle (negative,

@@ -68,7 +68,7 @@ bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
 {
     const MeshVertex* corner = polygon->vertices[0];
     Vec3 fromEye = {corner->x - frameEye.x, corner->y - frameEye.y, corner->z - frameEye.z};
-    return InlineDot(fromEye, normal) < backFaceThreshold;
+    return Dot(fromEye, normal) < backFaceThreshold;
 }
 
 // Clips the n corners of in against plane into out, which holds at most capacity corners.

@@ -106,11 +106,10 @@ void DrawPolygon(const MeshPolygon* polygon, const Vec3& normal, double planeOff
     }
 
     ViewPlane plane;
-    plane.distance = InlineDot(offset, normal) + planeOffset - InlineDot(frameEye, normal);
-    const double(*m)[3] = frameOrientation.m;   // rows viewRight, viewUp, forward
-    plane.normal = {InlineDot(normal, {m[0][0], m[0][1], m[0][2]}),
-                    InlineDot(normal, {m[1][0], m[1][1], m[1][2]}),
-                    InlineDot(normal, {m[2][0], m[2][1], m[2][2]})};
+    plane.distance = Dot(offset, normal) + planeOffset - Dot(frameEye, normal);
+    plane.normal = {Dot(normal, MatRow(frameOrientation, 0)),
+                    Dot(normal, MatRow(frameOrientation, 1)),
+                    Dot(normal, MatRow(frameOrientation, 2))};
 
     // A convex polygon stays convex when clipped; one that grew past what the rasteriser's
     // polygons hold goes in as a fan of two pieces sharing corner 0 and one diagonal, both on

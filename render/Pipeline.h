@@ -41,9 +41,6 @@ inline double PointDot(const MeshVertex* vertex, const Vec3& n)
     return vertex->x * n.x + vertex->y * n.y + vertex->z * n.z;
 }
 
-// Dot for the per-polygon work, written where it is used: the same sum in the same order.
-inline double InlineDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // Per-entry reset: projected and clip-created counts to 0, pool projIndex to -1.
 void ResetEntryState();
 Vec3 ToView(const Vec3& p);
