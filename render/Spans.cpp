@@ -92,7 +92,7 @@ inline void TexturedLoop(uint8_t* dest, int count, const uint8_t* texture, int32
     }
 }
 
-VELMORA_DRAWER_ALIGNED void DrawTextured(const Span& span, const Run& run)
+[[gnu::always_inline]] inline void DrawTextured(const Span& span, const Run& run)
 {
     const uint8_t* texture = textureSlots[span.material % textureMaterialSlots];
     if (texture == nullptr) {
@@ -114,14 +114,20 @@ VELMORA_DRAWER_ALIGNED void DrawSpanList(DrawingSurface* surface, FlatSpan drawF
         return;
     }
     const int32_t width = surface->width < surface->rowBytes ? surface->width : surface->rowBytes;
-    for (int i = 0; i <= spanCapacity && spans[i].x != spanEndMarker; ++i) {
-        const Span& span = spans[i];
+    // Read once: the pixels written below may alias anything, so the compiler would fetch these
+    // again for every span.
+    const Span* const list = spans;
+    const Span* const last = spans + spanCapacity;
+    uint8_t* const pixels = surface->pixels;
+    const int64_t rowBytes = surface->rowBytes;
+    const int32_t height = surface->height;
+    for (const Span* next = list; next <= last && next->x != spanEndMarker; ++next) {
+        const Span& span = *next;
         Run run;
-        if (span.y >= 0 && span.y < surface->height && span.x >= 0 && span.count > 0 &&
+        if (span.y >= 0 && span.y < height && span.x >= 0 && span.count > 0 &&
             span.count <= width - span.x) {
             // Wholly on the surface, as every span of the view is.
-            run = {surface->pixels + static_cast<int64_t>(span.y) * surface->rowBytes + span.x, 0,
-                   span.count};
+            run = {pixels + span.y * rowBytes + span.x, 0, span.count};
         } else if (!ClipSpan(surface, width, span, &run)) {
             continue;
         }
