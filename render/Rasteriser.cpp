@@ -460,10 +460,28 @@ void NoteTrailing(Surface* surface, const ActiveEdge* edge, int y)
     }
 }
 
+// The front of the surface stack, held by the walk of a line: the surface seen at the walk's
+// x and where it became visible. The stack's links say the same (the front is the
+// background's next); the walk keeps its own copy so that a crossing does not wait on the
+// stores of the one before it, and a surface's start matters only while it is in front.
+struct StackFront {
+    Surface* surface;
+    int32_t start;
+};
+
+// Each line starts with the background alone in the surface stack, covering the whole line.
+StackFront StartLine()
+{
+    backgroundSurface.next = backgroundSurface.prev = &backgroundSurface;
+    backgroundSurface.state = 1;
+    return {&backgroundSurface, 0};
+}
+
 // The two crossings are the walk's own work: written into it, they keep the walk's values in
 // registers; a span is rarer and stays a call.
 template <typename EdgeRecord>
-[[gnu::always_inline]] inline void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy)
+[[gnu::always_inline]] inline void CrossLeadingEdge(const EdgeRecord* edge, int y, double fy,
+                                                    StackFront& top)
 {
     Surface* surface = edge->surface;
     NoteLeading(surface, edge, y);
@@ -472,15 +490,19 @@ template <typename EdgeRecord>
     }
     double fx = edge->x / edgeOne;
     double z1 = ZInv(surface, fx, fy);
-    Surface* front = backgroundSurface.next;
+    Surface* front = top.surface;
     if (front == &backgroundSurface || z1 >= ZInv(front, fx, fy)) {
         // In front (ties go to the surface that arrives): the old front ends here.
         int32_t px = FirstPixel(edge->x);
-        if (px - front->visibleStart > 0) {
-            EmitSpan(front, y, front->visibleStart, px - front->visibleStart, edge, false);
+        if (px - top.start > 0) {
+            EmitSpan(front, y, top.start, px - top.start, edge, false);
         }
-        surface->visibleStart = px;
-        LinkBefore(surface, front);
+        // The front's own link toward the front is the background.
+        surface->next = front;
+        surface->prev = &backgroundSurface;
+        backgroundSurface.next = surface;
+        front->prev = surface;
+        top = {surface, px};
         return;
     }
     // Hidden: slot it in by depth; the background ends the search.
@@ -492,39 +514,38 @@ template <typename EdgeRecord>
 }
 
 template <typename EdgeRecord>
-[[gnu::always_inline]] inline void CrossTrailingEdge(const EdgeRecord* edge, int y)
+[[gnu::always_inline]] inline void CrossTrailingEdge(const EdgeRecord* edge, int y,
+                                                     StackFront& top)
 {
     Surface* surface = edge->surface;
     if (--surface->state == 0) {
-        if (backgroundSurface.next == surface) {   // the front; the background when alone
+        if (top.surface == surface) {   // the background when alone
             int32_t px = FirstPixel(edge->x);
-            if (px - surface->visibleStart > 0) {
-                EmitSpan(surface, y, surface->visibleStart, px - surface->visibleStart, edge, true);
+            if (px - top.start > 0) {
+                EmitSpan(surface, y, top.start, px - top.start, edge, true);
             }
-            surface->next->visibleStart = px;   // the surface behind resumes here
+            // The surface behind resumes here, the background's next now.
+            Surface* behind = surface->next;
+            backgroundSurface.next = behind;
+            behind->prev = &backgroundSurface;
+            top = {behind, px};
+        } else {
+            surface->prev->next = surface->next;
+            surface->next->prev = surface->prev;
         }
-        surface->prev->next = surface->next;
-        surface->next->prev = surface->prev;
     }
     NoteTrailing(surface, edge, y);
 }
 
 template <typename EdgeRecord>
-[[gnu::always_inline]] inline void CrossEdge(const EdgeRecord* edge, int y, double fy)
+[[gnu::always_inline]] inline void CrossEdge(const EdgeRecord* edge, int y, double fy,
+                                             StackFront& top)
 {
     if (edge->leading) {
-        CrossLeadingEdge(edge, y, fy);
+        CrossLeadingEdge(edge, y, fy, top);
     } else {
-        CrossTrailingEdge(edge, y);
+        CrossTrailingEdge(edge, y, top);
     }
-}
-
-// Each line starts with the background alone in the surface stack, covering the whole line.
-void StartLine()
-{
-    backgroundSurface.next = backgroundSurface.prev = &backgroundSurface;
-    backgroundSurface.state = 1;
-    backgroundSurface.visibleStart = 0;
 }
 
 int32_t Stepped(int32_t x, int32_t step)
@@ -596,9 +617,9 @@ void ScanLinkedEdges(int lines)
     for (int y = 0; y < lines; ++y) {
         double fy = y;
         MergeNewEdges(y);
-        StartLine();
+        StackFront top = StartLine();
         for (Edge* edge = edgeHead.next;; edge = edge->next) {
-            CrossEdge(edge, y, fy);
+            CrossEdge(edge, y, fy, top);
             if (edge == &edgeTail) {
                 break;
             }
@@ -666,12 +687,12 @@ void ScanActiveEdges(int lines)
         double fy = y;
         count = MergeNewActiveEdges(active, count, y);
         walkEnd = active + count;
-        StartLine();
+        StackFront top = StartLine();
         int kept = 0;
         int32_t lastX = INT32_MIN;   // the largest x kept so far, on the next line
         for (int i = 0; i < count; ++i) {
             ActiveEdge* edge = &active[i];
-            CrossEdge(edge, y, fy);
+            CrossEdge(edge, y, fy, top);
             if (edge->lastY == y) {
                 continue;
             }
@@ -687,7 +708,7 @@ void ScanActiveEdges(int lines)
             }
             ++kept;
         }
-        CrossEdge(&activeTail, y, fy);
+        CrossEdge(&activeTail, y, fy, top);
         count = kept;
     }
 }
