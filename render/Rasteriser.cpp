@@ -430,14 +430,6 @@ template <typename EdgeRecord>
     *NextSpan() = {x0, y, count, material, texture.u, texture.v, texture.uStep, texture.vStep};
 }
 
-void LinkBefore(Surface* surface, Surface* behind)
-{
-    surface->next = behind;
-    surface->prev = behind->prev;
-    behind->prev->next = surface;
-    behind->prev = surface;
-}
-
 // What the walk of the default path notes in a surface as it crosses its edges; the plain
 // path searches its list instead.
 void NoteLeading(Surface*, const Edge*, int) {}
@@ -505,12 +497,17 @@ template <typename EdgeRecord>
         top = {surface, px};
         return;
     }
-    // Hidden: slot it in by depth; the background ends the search.
+    // Hidden: slot it in by depth between ahead and behind; the background ends the search.
+    Surface* ahead = front;
     Surface* behind = front->next;
     while (behind != &backgroundSurface && !(z1 >= ZInv(behind, fx, fy))) {
+        ahead = behind;
         behind = behind->next;
     }
-    LinkBefore(surface, behind);
+    surface->next = behind;
+    surface->prev = ahead;
+    ahead->next = surface;
+    behind->prev = surface;
 }
 
 template <typename EdgeRecord>
