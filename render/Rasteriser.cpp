@@ -489,7 +489,7 @@ template <typename EdgeRecord>
         if (px - top.start > 0) {
             EmitSpan(front, y, top.start, px - top.start, edge, false);
         }
-        // The front's own link toward the front is the background.
+        // Linked in between the background and the old front.
         surface->next = front;
         surface->prev = &backgroundSurface;
         backgroundSurface.next = surface;
@@ -521,7 +521,7 @@ template <typename EdgeRecord>
             if (px - top.start > 0) {
                 EmitSpan(surface, y, top.start, px - top.start, edge, true);
             }
-            // The surface behind resumes here, the background's next now.
+            // The surface behind is the front now and resumes here.
             Surface* behind = surface->next;
             backgroundSurface.next = behind;
             behind->prev = &backgroundSurface;
