@@ -71,6 +71,22 @@ bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal)
     return Dot(fromEye, normal) < backFaceThreshold;
 }
 
+bool BallOutsideFrustum(const Vec3& centre, double reach)
+{
+    // A point's test sums three products of numbers no larger than the ball's: its rounding is
+    // far below a millionth of their size, which the margin gives away.
+    constexpr double margin = 1e-6;
+    if (!(reach >= 0)) return false;
+    for (const ClipPlane& plane : frustumPlanes) {
+        const double length = std::sqrt(Dot(plane.normal, plane.normal));
+        const double nearest = Dot(centre, plane.normal) + reach * length;
+        const double size = std::fabs(Dot(centre, plane.normal)) + reach * length +
+                            std::fabs(plane.distance) + 1;
+        if (nearest < plane.distance - margin * size) return true;
+    }
+    return false;
+}
+
 // Clips the n corners of in against plane into out, which holds at most capacity corners.
 // Corners keep their order; a crossing edge gets a new corner from clipVertexPool (never
 // cached: projIndex -2) with whole-number texture coordinates truncated toward zero.

@@ -42,6 +42,10 @@ extern Mat3 frameOrientation;
 void SetUpFrustum(const Vec3& eye, const Mat3& orientation);
 ClipPlane SetWorldClipPlane(const Vec3& viewNormal);
 bool FacesViewer(const MeshPolygon* polygon, const Vec3& normal);
+// True when every point within reach of centre lies outside one side plane by the clipper's own
+// test, with room to spare for the rounding of the points' positions and of the test: then no
+// polygon with its corners there survives the clip. False when in doubt.
+bool BallOutsideFrustum(const Vec3& centre, double reach);
 bool ClipToPlane(const MeshPolygon* in, const ClipPlane& plane, MeshPolygon* out);
 // Refuses (false) a result of more than maxPolygonCorners corners, which out cannot hold.
 bool ClipToFrustum(const MeshPolygon* in, MeshPolygon* out);

@@ -3,6 +3,7 @@
 // change from frame to frame, only the vertices move with the entry.
 #include "render/MeshTables.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct MeshTable {
     int32_t polygonCount;
     int32_t vertexCount;
     MeshPolygon* polygons;   // polygonCount records, or null when there is no table
+    double reach;            // the farthest vertex's distance from the mesh's origin
 };
 
 MeshTable meshTables[catalogueSlotCount];
@@ -51,8 +53,12 @@ bool Tabled(const Mesh* mesh)
 
 void BuildTable(const Mesh* mesh, MeshTable* table)
 {
-    *table = {mesh->polygons, mesh->vertices, mesh->polygonCount, mesh->vertexCount, nullptr};
+    *table = {mesh->polygons, mesh->vertices, mesh->polygonCount, mesh->vertexCount, nullptr, 0};
     if (!Tabled(mesh)) return;
+    for (int i = 0; i < mesh->vertexCount; ++i) {
+        const MeshVertex& v = mesh->vertices[i];
+        table->reach = std::fmax(table->reach, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+    }
     table->polygons = new MeshPolygon[static_cast<size_t>(mesh->polygonCount)]();
     for (int k = 0; k < mesh->polygonCount; ++k) {
         PointCorners(mesh, k, workMesh.vertices, &table->polygons[k]);
@@ -101,18 +107,35 @@ void FreeMeshTables()
     }
 }
 
-MeshPolygon* MeshTableOf(const Mesh* mesh)
+namespace {
+
+// The table built from mesh as it is now, or null.
+MeshTable* TableOf(const Mesh* mesh)
 {
     // A catalogue mesh is one of the record's slots: its place in the record names its table.
     const uintptr_t offset = reinterpret_cast<uintptr_t>(mesh) -
                              reinterpret_cast<uintptr_t>(&meshCatalogue);
     if (offset >= sizeof(MeshCatalogue) || offset % sizeof(Mesh) != 0) return nullptr;
     const int slot = static_cast<int>(offset / sizeof(Mesh));
-    const MeshTable& table = meshTables[slot];
+    MeshTable& table = meshTables[slot];
     if (CatalogueSlot(slot) != mesh || table.polygons == nullptr ||
         table.sourcePolygons != mesh->polygons || table.sourceVertices != mesh->vertices ||
         table.polygonCount != mesh->polygonCount || table.vertexCount != mesh->vertexCount) {
         return nullptr;
     }
-    return table.polygons;
+    return &table;
+}
+
+}   // namespace
+
+MeshPolygon* MeshTableOf(const Mesh* mesh)
+{
+    MeshTable* table = TableOf(mesh);
+    return table != nullptr ? table->polygons : nullptr;
+}
+
+double MeshReachOf(const Mesh* mesh)
+{
+    const MeshTable* table = TableOf(mesh);
+    return table != nullptr ? table->reach : -1;
 }

@@ -20,3 +20,7 @@ void FreeMeshTables();
 // built from it as it is (the same arrays and counts); null otherwise. Their normal and
 // planeOffset are the drawing's own to write (a turned mesh's planes).
 MeshPolygon* MeshTableOf(const Mesh* mesh);
+// How far from its own origin the farthest vertex of mesh lies, when it is a catalogue mesh
+// with a table (MeshTableOf); -1 otherwise. Turning the mesh about its origin keeps its
+// vertices within it.
+double MeshReachOf(const Mesh* mesh);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "render/Clipper.h"
 #include "render/MeshTables.h"
 #include "render/Pipeline.h"
 #include "render/Rasteriser.h"
@@ -17,6 +18,8 @@
 // The entry being drawn, placed in the frame of the player's position. Its arrays hold
 // workMeshCapacity records each, allocated once by AllocateWorkBuffers.
 Mesh workMesh = {0, 0, nullptr, nullptr};
+bool cullEntriesOutside = true;
+int32_t entriesPassedOver = 0;
 Mat3 objectOrientation;   // the turn of the mover whose part is being drawn
 
 namespace {
@@ -158,14 +161,21 @@ void EnterEntry(const View& view, const ViewEntry& entry)
     Vec3 offset = {static_cast<double>(int64_t{entry.anchor.x} - view.viewOrigin.x),
                    static_cast<double>(int64_t{entry.anchor.y} - view.viewOrigin.y),
                    static_cast<double>(int64_t{entry.anchor.z} - view.viewOrigin.z)};
-    const MeshPolygon* corners;
-    const MeshPolygon* planes = mesh->polygons;
     if (entry.mover != noMover) {
         // The part stands at its mover's place on its segment, its height brought into the
         // frame of the eye.
         offset.x += entry.place.x;
         offset.y += entry.place.y - view.eyeHeight;
         offset.z += entry.place.z;
+    }
+    // An entry wholly beside the view draws nothing: its polygons would each be clipped away.
+    if (cullEntriesOutside && BallOutsideFrustum(offset, MeshReachOf(mesh))) {
+        ++entriesPassedOver;
+        return;
+    }
+    const MeshPolygon* corners;
+    const MeshPolygon* planes = mesh->polygons;
+    if (entry.mover != noMover) {
         corners = TurnEntry(mesh, entry.direction, offset);
         planes = corners;
     } else {

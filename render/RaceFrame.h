@@ -4,6 +4,8 @@
 // is the game's (app/Pass.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "content/Mesh.h"
 #include "core/Math.h"
 #include "render/View.h"
@@ -16,6 +18,11 @@ constexpr int workMeshCapacity = maxMeshElements;   // vertices and polygons of 
 // allocated once at start-up (AllocateWorkBuffers) and never grow.
 extern Mesh workMesh;
 extern Mat3 objectOrientation;   // rotation of the mover whose part is being drawn
+// An entry of a catalogue mesh that lies wholly beside the view is passed over before its
+// vertices are placed (true, the default); false places and clips every entry, the reference
+// the default is tested against. Either way the same polygons reach the rasteriser.
+extern bool cullEntriesOutside;
+extern int32_t entriesPassedOver;   // entries passed over so since start-up
 
 void AllocateWorkBuffers();
 void FreeWorkBuffers();

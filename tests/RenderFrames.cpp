@@ -353,6 +353,31 @@ TEST_F(Frames, CatalogueTablesDrawTheSpansOfCopiedCornersAndNeverOfAReplacedMesh
     BuildMeshTables();
 }
 
+// An entry wholly beside the view is passed over before its vertices are placed: whichever
+// way the eye looks, the spans are those of placing and clipping every entry, and the squares
+// behind and beside the eye are the ones passed over.
+TEST_F(Frames, EntriesBesideTheViewArePassedOverWithTheSameSpans)
+{
+    opponents[1].segment = startSegment + 1;
+    opponents[1].local = {30, 100, 60};
+    opponents[1].direction = {0.6, 0.3, 0.8};
+    RacePass();
+    View view;
+    FillRaceView(&view);
+    const int32_t passedBefore = entriesPassedOver;
+    for (int step = 0; step < 24; ++step) {
+        for (double pitch : {0.0, 0.3, 6.0}) {
+            view.viewOrientation = Orientation(0, pitch, step * angleWrap / 24);
+            cullEntriesOutside = true;
+            const std::vector<Span> passingOver = RaceFrameSpans(view);
+            cullEntriesOutside = false;
+            EXPECT_TRUE(SameSpans(passingOver, RaceFrameSpans(view))) << step << " " << pitch;
+        }
+    }
+    cullEntriesOutside = true;
+    EXPECT_GT(entriesPassedOver, passedBefore);
+}
+
 TEST_F(Frames, RaceAndPreviewFramesAllocateNothing)
 {
     opponents[1].segment = startSegment + 1;

@@ -108,6 +108,35 @@ TEST_F(Pipeline, FrustumPlanesAtTheIdentityViewUseTheTablesAt45And53Degrees)
     EXPECT_LT(Dot(behind, frustumPlanes[0].normal), frustumPlanes[0].distance);
 }
 
+// At the identity view the left plane keeps x / z >= -1 (45 degrees): a ball is beside the
+// view only when all of it lies beyond a plane, with room for rounding; in doubt it is not.
+TEST_F(Pipeline, ABallIsBesideTheViewOnlyWhenWhollyBeyondOnePlane)
+{
+    struct Case {
+        Vec3 centre;
+        double reach;
+        bool beside;
+    } cases[] = {
+        {{-200, 0, 100}, 50, true},          // left: its nearest point 35 beyond the plane
+        {{-200, 0, 100}, 80, false},         // reaching over the left plane
+        {{0, 0, -300}, 100, true},           // behind the eye: beyond both side planes
+        {{0, 0, 300}, 100, false},           // ahead
+        {{0, 0, 10}, 1, false},              // a small ball just ahead
+        {{0, 0, -300}, -1, false},           // a mesh without a reach
+        {{0, 0, -300}, std::nan(""), false}, // nor with a broken one
+        {{std::nan(""), 0, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BallOutsideFrustum(c.centre, c.reach), c.beside)
+            << c.centre.x << " " << c.centre.z << " " << c.reach;
+    }
+    // The centre (-200, 0, 0) lies 100 sqrt 2 beyond the left plane: a ball reaching to a unit
+    // of it is beside the view; one reaching to within a billionth is left to the clipper.
+    const double beyond = 100 * std::sqrt(2.0);
+    EXPECT_TRUE(BallOutsideFrustum({-200, 0, 0}, beyond - 1));
+    EXPECT_FALSE(BallOutsideFrustum({-200, 0, 0}, beyond * (1 - 1e-9)));
+}
+
 TEST_F(Pipeline, BackFaceThresholdIsMinusOneHundredth)
 {
     MeshVertex corner = {0, 0, 1, -1};
