@@ -21,6 +21,7 @@ void FreeMeshTables();
 // planeOffset are the drawing's own to write (a turned mesh's planes).
 MeshPolygon* MeshTableOf(const Mesh* mesh);
 // How far from its own origin the farthest vertex of mesh lies, when it is a catalogue mesh
-// with a table (MeshTableOf); -1 otherwise. Turning the mesh about its origin keeps its
-// vertices within it.
+// with a table (MeshTableOf), as its vertices were when the table was built (a loaded mesh's
+// vertices never move; content loaded anew has new arrays and new tables); -1 otherwise.
+// Turning the mesh about its origin keeps its vertices within that reach.
 double MeshReachOf(const Mesh* mesh);
