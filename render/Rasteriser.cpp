@@ -511,8 +511,7 @@ template <typename EdgeRecord>
 }
 
 template <typename EdgeRecord>
-[[gnu::always_inline]] inline void CrossTrailingEdge(const EdgeRecord* edge, int y,
-                                                     StackFront& top)
+[[gnu::always_inline]] inline void CrossTrailingEdge(const EdgeRecord* edge, int y, StackFront& top)
 {
     Surface* surface = edge->surface;
     if (--surface->state == 0) {

@@ -31,9 +31,9 @@ struct Edge {
 };
 
 struct Surface {
-    Surface* next;      // toward the back of the stack
-    Surface* prev;      // toward the front
-    int32_t material;   // 0 only for the background
+    Surface* next;                         // toward the back of the stack
+    Surface* prev;                         // toward the front
+    int32_t material;                      // 0 only for the background
     double zinv00, zinvStepX, zinvStepY;   // 1/z = zinv00 + zinvStepX sx + zinvStepY sy
     int32_t state;   // leading minus trailing edges crossed on this line; 1 = in the stack
     // Where the walk of line walkLine has been: the last leading edge of this surface crossed,

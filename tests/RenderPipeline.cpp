@@ -117,13 +117,13 @@ TEST_F(Pipeline, ABallIsBesideTheViewOnlyWhenWhollyBeyondOnePlane)
         double reach;
         bool beside;
     } cases[] = {
-        {{-200, 0, 100}, 50, true},          // left: its nearest point 35 beyond the plane
-        {{-200, 0, 100}, 80, false},         // reaching over the left plane
-        {{0, 0, -300}, 100, true},           // behind the eye: beyond both side planes
-        {{0, 0, 300}, 100, false},           // ahead
-        {{0, 0, 10}, 1, false},              // a small ball just ahead
-        {{0, 0, -300}, -1, false},           // a mesh without a reach
-        {{0, 0, -300}, std::nan(""), false}, // nor with a broken one
+        {{-200, 0, 100}, 50, true},            // left: its nearest point 21 beyond the plane
+        {{-200, 0, 100}, 80, false},           // reaching over the left plane
+        {{0, 0, -300}, 100, true},             // behind the eye: beyond both side planes
+        {{0, 0, 300}, 100, false},             // ahead
+        {{0, 0, 10}, 1, false},                // a small ball just ahead
+        {{0, 0, -300}, -1, false},             // a mesh without a reach
+        {{0, 0, -300}, std::nan(""), false},   // nor with a broken one
         {{std::nan(""), 0, 0}, 1, false},
     };
     for (const Case& c : cases) {
