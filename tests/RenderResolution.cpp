@@ -338,7 +338,9 @@ TEST(ResolutionLayout, RaceBarsKeepTheirRightMarginInTheFramesMeasure)
         }
         if (span->material == -12) speedTop = std::min(speedTop, span->y);
         // The rest of the half-full speed bar ends at the bar's end.
-        if (span->material == -100) EXPECT_EQ(span->x + span->count, 1875);
+        if (span->material == -100) {
+            EXPECT_EQ(span->x + span->count, 1875);
+        }
     }
     EXPECT_EQ(healthRows, 23);   // 10 x 2.25, rounded
     EXPECT_EQ(healthTop, 23);    // 10 x 2.25 below the top
