@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The soak: the game binary, driven by the monkey's random script (tools/monkey) through every
-# screen for PASSES passes, unpaced on SDL's dummy drivers, on the data folder it is started in.
+# screen for PASSES passes on SDL's dummy drivers, on the data folder it is started in, at the
+# game's fastest pace (1000 passes a second): however fast the machine, the run lasts long
+# enough for the memory samples below, and a busy machine only makes it longer.
 # Fails on a crash or a non-zero exit, a sanitizer report, the exit screen before the script's
 # end, a screen never reached, or resident memory that grows after start-up.
 # The game runs in OUTDIR/run, which links the data folder's five content folders and nothing
@@ -37,7 +39,7 @@ exitFrom=$(sed -n '1s/^# exit screen from pass \([0-9]*\)$/\1/p' "$out/input.txt
 asanOptions="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1"
 started=$(date +%s)
 (cd "$out/run" && exec env ASAN_OPTIONS="$asanOptions" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  VELMORA_FPS=0 VELMORA_SEED="$seed" \
+  VELMORA_FPS=1000 VELMORA_REFRESH=1000 VELMORA_SEED="$seed" \
   VELMORA_INPUT="$out/input.txt" VELMORA_TRACE="$out/trace.jsonl" VELMORA_FRAMES=$((passes + 100)) \
   "$velmora" > "$out/stdout.txt" 2> "$out/stderr.txt") &
 pid=$!
