@@ -213,7 +213,7 @@ TEST_F(Sound, ManyDifferentSoundsBeyondTheCacheStillPlay)
 }
 
 // A device that stops taking samples must not hold a synchronous cue for ever: the wait ends
-// about the sound's length later and the sound is stopped.
+// the sound's length and a second's margin later (on the driven clock) and the sound is stopped.
 TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
 {
     PlayWave(nullptr, soundAsync);
@@ -221,7 +221,10 @@ TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
     PlayWave("WAVE\\SHORT.WAV", soundAsync);
     SDL_Delay(100);
     ASSERT_EQ(CurrentSoundStatus().position, 0);   // the device really takes nothing
+    DriveTheWaitClock();
     ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundSync), 1);
+    EXPECT_GE(drivenMilliseconds, shortMilliseconds + 1000u);
+    EXPECT_LT(drivenMilliseconds, shortMilliseconds + 1100u);
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
     PauseSoundDevice(0);
 }
