@@ -150,6 +150,18 @@ protected:
         RaceFrame();
     }
 
+    // The view of a race pass with opponent 1 on the next square, turned up and to the side.
+    static View RaceViewWithATurnedOpponent()
+    {
+        opponents[1].segment = startSegment + 1;
+        opponents[1].local = {30, 100, 60};
+        opponents[1].direction = {0.6, 0.3, 0.8};
+        RacePass();
+        View view;
+        FillRaceView(&view);
+        return view;
+    }
+
     // A pass of the selection screen that draws.
     static void PreviewPass()
     {
@@ -318,12 +330,7 @@ std::vector<Span> RaceFrameSpans(const View& view)
 // mesh was loaded anew (other arrays) is drawn from its own corners, not from the old table.
 TEST_F(Frames, CatalogueTablesDrawTheSpansOfCopiedCornersAndNeverOfAReplacedMesh)
 {
-    opponents[1].segment = startSegment + 1;
-    opponents[1].local = {30, 100, 60};
-    opponents[1].direction = {0.6, 0.3, 0.8};
-    RacePass();
-    View view;
-    FillRaceView(&view);
+    View view = RaceViewWithATurnedOpponent();
     ASSERT_NE(MeshTableOf(&meshCatalogue.opponentB[1]), nullptr);
     ASSERT_NE(MeshTableOf(&meshCatalogue.trackPlain[straightType]), nullptr);
     const std::vector<Span> fromTables = RaceFrameSpans(view);
@@ -358,12 +365,7 @@ TEST_F(Frames, CatalogueTablesDrawTheSpansOfCopiedCornersAndNeverOfAReplacedMesh
 // behind and beside the eye are the ones passed over.
 TEST_F(Frames, EntriesBesideTheViewArePassedOverWithTheSameSpans)
 {
-    opponents[1].segment = startSegment + 1;
-    opponents[1].local = {30, 100, 60};
-    opponents[1].direction = {0.6, 0.3, 0.8};
-    RacePass();
-    View view;
-    FillRaceView(&view);
+    View view = RaceViewWithATurnedOpponent();
     const int32_t passedBefore = entriesPassedOver;
     for (int step = 0; step < 24; ++step) {
         for (double pitch : {0.0, 0.3, 6.0}) {
