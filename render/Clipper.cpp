@@ -78,11 +78,10 @@ bool BallOutsideFrustum(const Vec3& centre, double reach)
     constexpr double margin = 1e-6;
     if (!(reach >= 0)) return false;
     for (const ClipPlane& plane : frustumPlanes) {
-        const double length = std::sqrt(Dot(plane.normal, plane.normal));
-        const double nearest = Dot(centre, plane.normal) + reach * length;
-        const double size = std::fabs(Dot(centre, plane.normal)) + reach * length +
-                            std::fabs(plane.distance) + 1;
-        if (nearest < plane.distance - margin * size) return true;
+        const double along = Dot(centre, plane.normal);
+        const double across = reach * std::sqrt(Dot(plane.normal, plane.normal));
+        const double size = std::fabs(along) + across + std::fabs(plane.distance) + 1;
+        if (along + across < plane.distance - margin * size) return true;
     }
     return false;
 }

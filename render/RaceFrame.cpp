@@ -161,7 +161,8 @@ void EnterEntry(const View& view, const ViewEntry& entry)
     Vec3 offset = {static_cast<double>(int64_t{entry.anchor.x} - view.viewOrigin.x),
                    static_cast<double>(int64_t{entry.anchor.y} - view.viewOrigin.y),
                    static_cast<double>(int64_t{entry.anchor.z} - view.viewOrigin.z)};
-    if (entry.mover != noMover) {
+    const bool followsMover = entry.mover != noMover;
+    if (followsMover) {
         // The part stands at its mover's place on its segment, its height brought into the
         // frame of the eye.
         offset.x += entry.place.x;
@@ -175,7 +176,7 @@ void EnterEntry(const View& view, const ViewEntry& entry)
     }
     const MeshPolygon* corners;
     const MeshPolygon* planes = mesh->polygons;
-    if (entry.mover != noMover) {
+    if (followsMover) {
         corners = TurnEntry(mesh, entry.direction, offset);
         planes = corners;
     } else {
