@@ -88,6 +88,14 @@ void DriveTheWaitClock()
     SetSoundWaitClock({DrivenMilliseconds, DrivenSleep});
 }
 
+// Opens the device with nothing playing and holds it: what a test reads right after starting a
+// sound then cannot have moved on, however long the machine keeps the test from running.
+void HoldTheDevice()
+{
+    PlayWave(nullptr, soundAsync);
+    PauseSoundDevice(1);
+}
+
 class Sound : public testing::Test {
 protected:
     void SetUp() override
@@ -114,12 +122,14 @@ protected:
 
 TEST_F(Sound, AsynchronousReturnsWhileTheSoundStillPlays)
 {
+    HoldTheDevice();
     ASSERT_EQ(PlayWave("WAVE\\LONG.WAV", soundAsync | soundNoWait), 1);
     SoundStatus status = CurrentSoundStatus();
     ASSERT_EQ(status.deviceOpen, 1);
     EXPECT_EQ(status.playing, 1);
     EXPECT_EQ(status.isDefault, 0);
     EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * longMilliseconds / 1000);
+    PauseSoundDevice(0);
     status = WaitFor([](const SoundStatus& s) { return s.position > 0; });
     EXPECT_GT(status.position, 0);   // the device consumes it
 }
@@ -153,12 +163,14 @@ TEST_F(Sound, LoopWithoutAsyncDoesNotWaitForAnEndItNeverHas)
 
 TEST_F(Sound, NewSoundReplacesTheOneThatPlays)
 {
+    HoldTheDevice();
     PlayWave("WAVE\\LONG.WAV", soundAsync);
     ASSERT_EQ(PlayWave("WAVE\\SHORT.WAV", soundAsync | soundNoWait), 1);
     SoundStatus status = CurrentSoundStatus();
     EXPECT_EQ(status.playing, 1);
     EXPECT_EQ(status.frameCount, int64_t{soundMixRate} * shortMilliseconds / 1000);
     EXPECT_LT(status.position, status.frameCount);
+    PauseSoundDevice(0);
 }
 
 TEST_F(Sound, StopWithNothingPlayingIsHarmless)
@@ -169,11 +181,13 @@ TEST_F(Sound, StopWithNothingPlayingIsHarmless)
 
 TEST_F(Sound, MissingOrBrokenFilePlaysTheDefaultSound)
 {
+    HoldTheDevice();
     ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundAsync), 1);
     SoundStatus status = CurrentSoundStatus();
     EXPECT_EQ(status.playing, 1);
     EXPECT_EQ(status.isDefault, 1);
     EXPECT_GT(status.frameCount, 0);
+    PauseSoundDevice(0);
 
     ASSERT_EQ(PlayWave("WAVE\\NOSUCH.WAV", soundSync), 1);   // the default ends as well
     EXPECT_EQ(CurrentSoundStatus().playing, 0);
@@ -216,8 +230,7 @@ TEST_F(Sound, ManyDifferentSoundsBeyondTheCacheStillPlay)
 // the sound's length and a second's margin later (on the driven clock) and the sound is stopped.
 TEST_F(Sound, StalledDeviceEndsTheSynchronousWait)
 {
-    PlayWave(nullptr, soundAsync);
-    PauseSoundDevice(1);
+    HoldTheDevice();
     PlayWave("WAVE\\SHORT.WAV", soundAsync);
     SDL_Delay(100);
     ASSERT_EQ(CurrentSoundStatus().position, 0);   // the device really takes nothing
@@ -282,8 +295,7 @@ TEST_F(Sound, VolumeAndMuteScaleWhatReachesTheDevice)
 TEST_F(Sound, SynchronousWaitEndsAfterFiveSecondsWhateverTheLength)
 {
     WriteWave("WAVE/HOUR.WAV", 12000, 8000, 1, 8);   // twelve seconds stand for any length
-    PlayWave(nullptr, soundAsync);
-    PauseSoundDevice(1);
+    HoldTheDevice();
     DriveTheWaitClock();
     ASSERT_EQ(PlayWave("WAVE\\HOUR.WAV", soundSync), 1);
     EXPECT_GE(drivenMilliseconds, 5000u);
