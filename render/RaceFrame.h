@@ -22,7 +22,7 @@ extern Mat3 objectOrientation;   // rotation of the mover whose part is being dr
 // vertices are placed (true, the default); false places and clips every entry, the reference
 // the default is tested against. Either way the same polygons reach the rasteriser.
 extern bool cullEntriesOutside;
-extern int32_t entriesPassedOver;   // entries passed over so since start-up
+extern int32_t entriesPassedOver;   // entries passed over since start-up
 
 void AllocateWorkBuffers();
 void FreeWorkBuffers();
